@@ -1,0 +1,63 @@
+#include "shell/console/console.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/console/keys.h"
+#include "shell/console/memory_terminal.h"
+#include "shell/cp850.h"
+
+namespace {
+
+using console::Console;
+using console::MemoryTerminal;
+
+TEST(Console, BoxesSaveAndRestore) {
+  MemoryTerminal term;
+  Console con(term);
+  con.say(5, 10, "debajo");
+  auto under = con.save(4, 9, 6, 20);
+  con.box(4, 9, 6, 20, text::cp850("╔═╗║╝═╚║░"));
+  EXPECT_EQ(con.row_text(4), std::string(9, ' ') + "╔══════════╗" + std::string(59, ' '));
+  EXPECT_EQ(con.row_text(5), std::string(9, ' ') + "║░░░░░░░░░░║" + std::string(59, ' '));
+  con.restore(under);
+  EXPECT_EQ(con.row_text(5).substr(0, 16), "          debajo");
+  EXPECT_EQ(con.row_text(4), std::string(80, ' '));
+}
+
+TEST(Console, ColourStrings) {
+  MemoryTerminal term;
+  Console con(term);
+  con.set_colour("N/W,GR+/B+,,,W/B");
+  EXPECT_EQ(con.colours().standard, console::attr(0, 7));
+  EXPECT_EQ(con.colours().enhanced, console::attr(14, 9));
+  EXPECT_EQ(con.colours().unselected, console::attr(7, 1));
+  con.set_colour("B/W");
+  EXPECT_EQ(con.colours().standard, console::attr(1, 7));
+  EXPECT_EQ(con.colours().enhanced, console::attr(14, 9)) << "positions not given keep their colour";
+  con.set_colour("");
+  EXPECT_EQ(con.colours().standard, console::attr(7, 0));
+  con.say(0, 0, "x");
+  EXPECT_EQ(con.cell(0, 0).attr, console::attr(7, 0));
+}
+
+TEST(Console, TextIsCutAtTheRightEdge) {
+  MemoryTerminal term;
+  Console con(term);
+  con.say(24, 75, "abcdefgh");
+  EXPECT_EQ(con.row_text(24).substr(75), "abcde");
+}
+
+TEST(Console, BellCharacterSoundsAndKeysComeFromTheScript) {
+  MemoryTerminal term;
+  Console con(term);
+  con.out("\a");
+  EXPECT_EQ(term.bells(), 1);
+  term.type("ñ").key(console::key::kEnter);
+  EXPECT_EQ(con.wait_key(), 0xA4);
+  EXPECT_EQ(con.wait_key(), console::key::kEnter);
+  EXPECT_EQ(con.last_key(), console::key::kEnter);
+  EXPECT_EQ(con.wait_key(0.5), 0) << "a timed wait with nothing typed times out";
+  EXPECT_THROW(con.wait_key(), console::ScriptExhausted);
+}
+
+}  // namespace
