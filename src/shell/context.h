@@ -1,0 +1,78 @@
+#pragma once
+// The program-wide state every routine receives: the console, the form engine, the print sink,
+// the memory variables (configuration "MMEM*" among them), the window stack and the run-wide
+// variables of the screens. Two contexts on one folder are two workstations.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/console/console.h"
+#include "shell/form.h"
+#include "shell/printer.h"
+#include "shell/value.h"
+
+namespace shell {
+
+// Colour strings of the program.
+inline constexpr std::string_view kNormalColour = "N/W,GR+/B+,,,W/B";
+inline constexpr std::string_view kTitleColour = "B/W,GR+/B+,,,W/B";
+inline constexpr std::string_view kRedColour = "R/W,GR+/B+,,,W/R";
+
+// The fixed-texts table as the screen kit reads it: blocks of lines under a two-character key.
+class FixedTexts {
+ public:
+  virtual ~FixedTexts() = default;
+  // Positions on the first line of the block `key`; false when there is none.
+  virtual bool seek(std::string_view key) = 0;
+  // Steps one line forward; false past the last line.
+  virtual bool skip() = 0;
+  // The current line's text (code page 850); blank past the end.
+  virtual std::string line() const = 0;
+};
+
+// Named memory variables; configuration variables are those whose names begin with "MMEM".
+class Memvars {
+ public:
+  value::Value& operator[](const std::string& name) { return vars_[name]; }
+  const std::string& text(const std::string& name) const;
+  double number(const std::string& name) const;
+  bool has(const std::string& name) const { return vars_.count(name) != 0; }
+  Var var(const std::string& name) { return Var(name, vars_[name]); }
+  const std::map<std::string, value::Value>& all() const { return vars_; }
+  void clear() { vars_.clear(); }
+
+ private:
+  std::map<std::string, value::Value> vars_;
+};
+
+struct Context {
+  explicit Context(console::Console& console) : con(console) {}
+
+  console::Console& con;
+  Form form;
+  Printer printer;
+  Memvars mem;
+  FixedTexts* texts = nullptr;
+
+  // Window stack: the region under each open window and its corners (top, left, bottom, right
+  // as four one-character codes); the last entry is the window on top.
+  std::vector<console::Region> A_VENTANA;
+  std::vector<std::string> A_MARCO;
+
+  std::string MOPCION = " ";   // answer of the last prompt
+  std::string MMENSAJE;        // hint appended to the next option prompt
+  std::string MPASA = "+";     // "+" display pass, "-" edit pass of data screens
+  int M_ULTIMA_T = 0;          // key that ended a read through F_SETVALID or F_SETKEY
+
+  // Sounds the warning: writes MMEMAVISO (the bell character, or nothing).
+  void warn() { con.out(mem.text("MMEMAVISO")); }
+  // Applies a colour string, only on a colour screen (MMEMCOLOR "+").
+  void colour(std::string_view spec);
+  bool in_colour() const { return mem.text("MMEMCOLOR") == "+"; }
+  // Confirm mode as the configuration sets it.
+  void restore_confirm() { form.confirm = mem.text("MMEMCONFIR") == "+"; }
+};
+
+}  // namespace shell

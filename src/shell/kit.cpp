@@ -1,0 +1,221 @@
+#include "shell/kit.h"
+
+#include <cstdlib>
+
+#include "shell/console/keys.h"
+#include "shell/cp850.h"
+#include "shell/mask.h"
+#include "shell/money.h"
+
+namespace shell {
+
+namespace key = console::key;
+
+const std::string& MMARCO() {
+  static const std::string frame = text::cp850("╔═╗║╝═╚║");
+  return frame;
+}
+const std::string& MBORRAR() {
+  static const std::string blanks(9, ' ');
+  return blanks;
+}
+const std::string& shade() {
+  static const std::string s = text::cp850("░");
+  return s;
+}
+
+void Context::colour(std::string_view spec) {
+  if (in_colour()) con.set_colour(spec);
+}
+
+const std::string& Memvars::text(const std::string& name) const {
+  static const std::string kEmpty;
+  auto it = vars_.find(name);
+  return it == vars_.end() ? kEmpty : it->second.text();
+}
+
+double Memvars::number(const std::string& name) const {
+  auto it = vars_.find(name);
+  return it == vars_.end() ? 0.0 : it->second.number();
+}
+
+void clear_message(Context& ctx) { ctx.con.clear(23, 1, 23, 78); }
+
+void say(Context& ctx, int row, int col, const value::Value& v, std::string_view mask) {
+  std::string shown = mask.empty() && v.is_number() ? money::str(v.number(), 10, 2)
+                                                     : mask::transform(v, mask);
+  if (ctx.printer.to_printer) ctx.printer.say(row, col, shown);
+  else ctx.con.say(row, col, shown);
+}
+
+void F_CENTRA(Context& ctx, int row, int left, int right, std::string_view text) {
+  int col = (left + right - static_cast<int>(text.size())) / 2;
+  ctx.colour(kTitleColour);
+  ctx.con.say(row, col, text);
+  ctx.colour(kNormalColour);
+}
+
+void F_ABRECUAD(Context& ctx, int top, int left, int bottom, int right, std::string_view title) {
+  ctx.A_VENTANA.push_back(ctx.con.save(top, left, bottom, right));
+  ctx.A_MARCO.push_back({static_cast<char>(top), static_cast<char>(left), static_cast<char>(bottom),
+                         static_cast<char>(right)});
+  ctx.con.clear(top, left, bottom, right);
+  ctx.colour(kTitleColour);
+  ctx.con.box(top, left, top + 2, right, MMARCO() + shade());
+  ctx.con.box(bottom - 2, left, bottom, right, MMARCO());
+  ctx.con.box(top, left, bottom, right, MMARCO());
+  ctx.colour(kNormalColour);
+  F_CENTRA(ctx, top + 1, left + 1, right - 1, title);
+}
+
+void F_CIERCUAD(Context& ctx) {
+  if (ctx.A_VENTANA.empty()) return;
+  ctx.con.restore(ctx.A_VENTANA.back());
+  ctx.A_VENTANA.pop_back();
+  ctx.A_MARCO.pop_back();
+}
+
+namespace {
+
+// The one-character prompt on the message line shared by F_OPCION and F_CORRECTO.
+bool prompt(Context& ctx, const std::string& question, int answer_col, std::string_view valid) {
+  ctx.form.confirm = false;
+  ctx.warn();
+  ctx.MOPCION = " ";
+  clear_message(ctx);
+  ctx.con.say(23, 4, question + ctx.MMENSAJE);
+  std::string list(valid);
+  F_GET(ctx, 23, answer_col, Var("MOPCION", ctx.MOPCION), "#", {},
+        [&ctx, list] { return F_MENU(ctx, ctx.MOPCION, list); });
+  ctx.form.read(ctx);
+  if (ctx.mem.text("MMEMCONFIR") == "+") ctx.form.confirm = true;
+  return ctx.MOPCION != "-";
+}
+
+}  // namespace
+
+bool F_OPCION(Context& ctx, std::string_view valid) {
+  static const std::string question = text::cp850("¿ OPCION ?   [ ]  [-] Salir");
+  return prompt(ctx, question, 18, valid);
+}
+
+bool F_CORRECTO(Context& ctx, std::string_view valid) {
+  static const std::string question =
+      text::cp850("¿ CORRECTO ?  [ ]  [+] Revisar / [-] Desechar Cambios");
+  return prompt(ctx, question, 19, valid);
+}
+
+bool F_MENU(Context& ctx, std::string_view value, std::string_view list) {
+  const std::size_t n = value.size();
+  if (n > 0)
+    for (std::size_t i = 0; i + n <= list.size(); i += n)
+      if (list.substr(i, n) == value) return true;
+  ctx.warn();
+  return false;
+}
+
+bool F_WHEN(Context& ctx, int mode, std::string_view help) {
+  clear_message(ctx);
+  if (mode == 1) ctx.con.say(23, 4, help);
+  if (mode == 3) ctx.con.say(23, 4, "Dato obligatorio" + std::string(help));
+  ctx.con.move(23, 1);
+  return true;
+}
+
+bool F_GET(Context& ctx, int row, int col, Var var, std::string mask, std::function<bool()> when,
+           std::function<bool()> valid) {
+  ctx.form.add(ctx, Field{row, col, std::move(var), std::move(mask), std::move(when), std::move(valid)});
+  return true;
+}
+
+bool F_NADA(std::string_view) { return true; }
+
+void F_SETMENU(Context& ctx) {
+  int k = ctx.con.last_key();
+  const Field* f = ctx.form.active();
+  if (!f) return;
+  if (k == key::kPageDown || k == key::kPageUp) {
+    ctx.warn();
+    return;
+  }
+  double number;
+  std::string text;
+  switch (k) {
+    case '+': number = 999; text = "+"; break;
+    case '-': number = -1; text = "-"; break;
+    case '.': number = 0; text = "."; break;
+    default: return;
+  }
+  if (f->var.is_number()) f->var.set(number);
+  else f->var.set(text);
+  ctx.form.end_read();
+}
+
+void F_SETVALID(Context& ctx) {
+  ctx.M_ULTIMA_T = ctx.con.last_key();
+  ctx.form.end_read();
+}
+
+void F_SETKEY(Context& ctx) {
+  ctx.M_ULTIMA_T = ctx.con.last_key();
+  ctx.con.flush_input();
+}
+
+void F_ESCAPE(Context& ctx) {
+  ctx.MPASA = "+";
+  ctx.form.end_read();
+  for (int k : {int{'+'}, int{'-'}, int{'.'}, key::kPageDown, key::kPageUp, key::kHome, key::kEnd, key::kInsert,
+                key::kDelete, key::kUp, key::kDown, key::kRight, key::kLeft, key::kEscape})
+    ctx.form.unbind(k);
+  ctx.MOPCION = "-";
+}
+
+char nif_letter(long long number) {
+  static const char kLetters[] = "RWAGMYFPDXBNJZSQVHLCKET";
+  int r = static_cast<int>(number % 23);
+  return r == 0 ? 'T' : kLetters[r - 1];
+}
+
+bool F_NIF(Context&, const Var& var) {
+  std::string typed = var.get().text();
+  // The leading digits (after any blanks) read as a number; identifiers that begin with a
+  // letter read as 0 and are not tested.
+  std::string_view t = text::ltrim(typed);
+  long long number = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9') break;
+    if (number > 99999999999LL) break;
+    number = number * 10 + (c - '0');
+  }
+  if (number == 0) return true;
+  char letter = nif_letter(number);
+  std::string rewritten = money::str(static_cast<double>(number), 9) + letter;
+  std::string_view last = text::rtrim(typed);
+  bool ok = !last.empty() && last.back() == letter;
+  // The field keeps its own width when it is wider than the rewritten number.
+  if (typed.size() > rewritten.size()) rewritten = text::pad(rewritten, typed.size());
+  var.set(rewritten);
+  return ok;
+}
+
+bool F_TITULO(Context& ctx, std::string_view key) {
+  FixedTexts* texts = ctx.texts;
+  if (!texts) return true;
+  if (key == "NO") texts->skip();
+  else texts->seek(key);
+  ctx.colour(kTitleColour);
+  ctx.con.say(3, 1, std::string(78, shade()[0]));
+  std::string title = " " + std::string(text::trim(texts->line())) + " ";
+  F_CENTRA(ctx, 3, 1, 78, title);
+  ctx.colour(kNormalColour);
+  texts->skip();
+  texts->skip();
+  ctx.con.say(5, 1, texts->line());
+  for (int row = 6; row <= 21; ++row) {
+    texts->skip();
+    ctx.con.say(row, 1, texts->line());
+  }
+  return true;
+}
+
+}  // namespace shell

@@ -1,0 +1,62 @@
+#pragma once
+// The screen kit: the routines that give every screen its look and its keyboard conventions.
+//
+// Screen regions: row 1 the company line; rows 2 to 4 the title band with the title on row 3;
+// rows 5 to 21 the work area; rows 22 to 24 the message box with the message line on row 23.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "shell/context.h"
+
+namespace shell {
+
+// Frame strings: the double frame, and nine blanks that blank a region drawn as a box.
+const std::string& MMARCO();
+const std::string& MBORRAR();
+// The shading character of title bands.
+const std::string& shade();
+
+// Blanks the message line (row 23, columns 1 to 78) and leaves the cursor at its start.
+void clear_message(Context& ctx);
+// A value through a mask at (row, col), on the screen or, with the device on the printer, there.
+void say(Context& ctx, int row, int col, const value::Value& v, std::string_view mask = {});
+
+void F_CENTRA(Context& ctx, int row, int left, int right, std::string_view text);
+void F_ABRECUAD(Context& ctx, int top, int left, int bottom, int right, std::string_view title);
+void F_CIERCUAD(Context& ctx);
+
+// The option prompt; false when the answer is "-". The answer is in MOPCION.
+bool F_OPCION(Context& ctx, std::string_view valid);
+// The confirmation prompt at the end of a data screen; false when the answer is "-".
+bool F_CORRECTO(Context& ctx, std::string_view valid);
+// Exit check of every prompt: `value` equals one of the pieces of `list` as long as it;
+// otherwise the warning sounds.
+bool F_MENU(Context& ctx, std::string_view value, std::string_view list);
+// Entry condition of data-screen fields: shows a help text on the message line; always true.
+// Mode 0 nothing, 1 the text, 3 "Dato obligatorio" and the text.
+bool F_WHEN(Context& ctx, int mode, std::string_view text);
+// Adds an edit field for `var` to the pending list.
+bool F_GET(Context& ctx, int row, int col, Var var, std::string mask,
+           std::function<bool()> when = {}, std::function<bool()> valid = {});
+// An exit check that always passes.
+bool F_NADA(std::string_view text = {});
+
+// Key handlers.
+void F_SETMENU(Context& ctx);   // "+" 999, "-" -1, "." 0 in number prompts
+void F_SETVALID(Context& ctx);  // remembers the key in M_ULTIMA_T and ends the read
+void F_SETKEY(Context& ctx);    // remembers the key and empties the type-ahead; the read goes on
+void F_ESCAPE(Context& ctx);    // abandons a data screen
+
+// Exit check of tax identification numbers: rewrites the number with its check letter and
+// passes only when the letter typed was already that one.
+bool F_NIF(Context& ctx, const Var& var);
+// The check letter of a number, and the number's leading digits as a number.
+char nif_letter(long long number);
+
+// Draws a data screen's background from the fixed-texts table: `key` seeks a block, "NO" takes
+// the block after the last one drawn.
+bool F_TITULO(Context& ctx, std::string_view key);
+
+}  // namespace shell

@@ -1,0 +1,115 @@
+#include "shell/viewer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "shell/cp850.h"
+
+namespace shell {
+namespace {
+
+bool executable(const std::string& program) {
+  if (program.empty()) return false;
+  if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0;
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path ? path : "/usr/bin:/bin");
+  for (std::string dir; std::getline(dirs, dir, ':');)
+    if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+// The upper half of code page 1252 (0x80-0x9F differ from Latin-1).
+constexpr char32_t k1252High[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+
+void append_utf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string windows_to_utf8(const std::string& bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) {
+    auto b = static_cast<unsigned char>(c);
+    append_utf8(out, b >= 0x80 && b < 0xA0 ? k1252High[b - 0x80] : static_cast<char32_t>(b));
+  }
+  return out;
+}
+
+int run_and_wait(console::Console& con, const std::vector<std::string>& argv) {
+  if (argv.empty()) return -1;
+  con.present();
+  con.suspend();
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  int status = -1;
+  if (pid > 0) {
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+  }
+  con.resume();
+  con.present();
+  if (pid < 0) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> viewer_command(const std::string& configured) {
+  std::string program(text::trim(configured));
+  if (executable(program)) return {program};
+  const char* pager = std::getenv("PAGER");
+  if (pager && *pager && executable(pager)) return {pager};
+  return {"less"};
+}
+
+void view_file(console::Console& con, const std::string& configured, const std::string& file) {
+  auto argv = viewer_command(configured);
+  if (argv[0] == std::string(text::trim(configured))) {
+    argv.push_back(file);
+    run_and_wait(con, argv);
+    return;
+  }
+  // The fallback pager reads UTF-8: give it a converted copy, removed afterwards.
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream raw;
+  raw << in.rdbuf();
+  char tmp[] = "/tmp/dorvane-view-XXXXXX";
+  int fd = mkstemp(tmp);
+  if (fd < 0) {
+    argv.push_back(file);
+    run_and_wait(con, argv);
+    return;
+  }
+  std::string utf = windows_to_utf8(raw.str());
+  if (write(fd, utf.data(), utf.size()) != static_cast<ssize_t>(utf.size())) {
+    // a short copy is still worth showing
+  }
+  ::close(fd);
+  argv.push_back(tmp);
+  run_and_wait(con, argv);
+  unlink(tmp);
+}
+
+}  // namespace shell
