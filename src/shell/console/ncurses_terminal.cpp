@@ -1,6 +1,9 @@
 #include "shell/console/ncurses_terminal.h"
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 #include <cstring>
 #include <langinfo.h>
 #include <string>
@@ -19,6 +22,8 @@ struct NcursesTerminal::State {
   bool colour = false;
   bool bright = false;  // the terminal has sixteen colours
   bool too_small = false;
+  SCREEN* screen = nullptr;
+  std::FILE* tty = nullptr;  // the terminal itself, when standard output is redirected
 };
 
 namespace {
@@ -71,7 +76,17 @@ int map_key(bool is_function, unsigned int code) {
 NcursesTerminal::NcursesTerminal() : s_(std::make_unique<State>()) {
   ensure_utf8_locale();
   set_escdelay(25);  // Escape answers at once, not after a second
-  initscr();
+  // The screen goes to the terminal even when standard output is redirected to a file.
+  std::FILE* out = stdout;
+  std::FILE* in = stdin;
+  if (!isatty(fileno(stdout)) && (s_->tty = std::fopen("/dev/tty", "r+"))) out = in = s_->tty;
+  s_->screen = newterm(nullptr, out, in);
+  if (!s_->screen) {
+    std::fprintf(stderr, "DORVANE-22: no se puede usar este terminal (TERM=%s)\n",
+                 std::getenv("TERM") ? std::getenv("TERM") : "");
+    std::exit(1);
+  }
+  set_term(s_->screen);
   raw();
   noecho();
   nonl();
@@ -87,6 +102,8 @@ NcursesTerminal::NcursesTerminal() : s_(std::make_unique<State>()) {
 NcursesTerminal::~NcursesTerminal() {
   curs_set(1);
   endwin();
+  delscreen(s_->screen);
+  if (s_->tty) std::fclose(s_->tty);
 }
 
 bool NcursesTerminal::has_colour() const { return s_->colour; }

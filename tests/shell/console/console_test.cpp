@@ -61,3 +61,28 @@ TEST(Console, BellCharacterSoundsAndKeysComeFromTheScript) {
 }
 
 }  // namespace
+
+#include <ncurses.h>
+
+#include "shell/console/ncurses_terminal.h"
+
+namespace {
+
+TEST(NcursesKeys, TerminalKeysBecomeTheProgramsCodes) {
+  using console::map_key;
+  namespace key = console::key;
+  struct Case { bool function; unsigned code; int expected; };
+  const Case cases[] = {
+      {true, KEY_HOME, key::kHome},    {true, KEY_NPAGE, key::kPageDown}, {true, KEY_RIGHT, key::kRight},
+      {true, KEY_UP, key::kUp},        {true, KEY_END, key::kEnd},        {true, KEY_DC, key::kDelete},
+      {true, KEY_PPAGE, key::kPageUp}, {true, KEY_LEFT, key::kLeft},      {true, KEY_IC, key::kInsert},
+      {true, KEY_DOWN, key::kDown},    {true, KEY_ENTER, key::kEnter},    {false, '\r', key::kEnter},
+      {false, 27, key::kEscape},       {false, 127, key::kBackspace},     {false, '+', '+'},
+      {false, 0xF1, 0xA4},  // ñ
+      {false, 0xBF, 0xA8},  // ¿
+      {true, KEY_F(5), 0},             {false, 0x20AC, 0},                {false, 2, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(map_key(c.function, c.code), c.expected) << c.code;
+}
+
+}  // namespace
