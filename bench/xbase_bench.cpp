@@ -1,0 +1,146 @@
+// The table engine on a data table of 100,000 records: the company number, the section
+// code and 70 amounts, opened shared as the workstations open it.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include "store/xbase/locking.h"
+#include "store/xbase/table.h"
+
+namespace {
+
+constexpr int kRecords = 100000;
+
+std::string key_of(int i) {
+  static const char* codes[] = {"B ", "PE", "EC", "M1", "M2", "A1", "A2", "D1", "D7", "L1", "L5", "CO", "TR", "T2"};
+  int company = 1 + (i * 7919) % 998;
+  std::string c = std::to_string(company);
+  return std::string(3 - c.size(), ' ') + c + codes[(i / 998) % 14];
+}
+
+// Builds the folder once per run: DATOS.DBF with its records and an index.
+const std::string& folder() {
+  static std::string dir = [] {
+    char name[] = "/tmp/xbase_bench_XXXXXX";
+    std::string d = ::mkdtemp(name);
+    std::vector<xbase::FieldDef> fields{{"EMPRESA", 'N', 3, 0}, {"APARTADO", 'C', 2, 0}};
+    for (int i = 1; i <= 70; ++i) fields.push_back({"V" + std::to_string(i), 'N', 12, 2});
+    std::string path = d + "/DATOS.DBF";
+    (void)xbase::Table::create(path, fields);
+    {
+      std::string body;
+      std::string amount = "     1234.56";
+      for (int i = 0; i < kRecords; ++i) {
+        body += ' ';
+        body += key_of(i);
+        for (int f = 0; f < 70; ++f) body += amount;
+      }
+      std::string head;
+      {
+        std::ifstream in(path, std::ios::binary);
+        head.assign(std::istreambuf_iterator<char>(in), {});
+      }
+      head.pop_back();  // the end mark goes after the records
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << head << body << '\x1A';
+    }
+    // Exclusive opening puts the record count into the header.
+    { auto t = xbase::Table::open(path, xbase::Share::Exclusive); }
+    auto t = xbase::Table::open(path);
+    (void)(*t)->create_index(d + "/DATOS.NDX", "str(EMPRESA,3)+APARTADO");
+    std::atexit([] { std::filesystem::remove_all(dir); });
+    return d;
+  }();
+  return dir;
+}
+
+void BM_CreateIndex(benchmark::State& state) {
+  auto t = xbase::Table::open(folder() + "/DATOS.DBF");
+  for (auto _ : state) {
+    if (!(*t)->create_index(folder() + "/WORK.NDX", "str(EMPRESA,3)+APARTADO")) state.SkipWithError("create");
+    (*t)->close_indexes();
+  }
+}
+BENCHMARK(BM_CreateIndex)->Unit(benchmark::kMillisecond);
+
+void BM_Seek(benchmark::State& state) {
+  auto t = xbase::Table::open(folder() + "/DATOS.DBF");
+  (void)(*t)->attach_index(folder() + "/DATOS.NDX");
+  std::mt19937 rng(1);
+  std::vector<std::string> keys;
+  for (int i = 0; i < kRecords; ++i) keys.push_back(key_of(static_cast<int>(rng() % kRecords)));
+  std::size_t i = 0;
+  for (auto _ : state) {
+    if (!(*t)->seek(keys[i++ % keys.size()]) || !(*t)->found()) state.SkipWithError("seek");
+  }
+}
+BENCHMARK(BM_Seek)->Unit(benchmark::kMicrosecond);
+
+void BM_LockWriteUnlock(benchmark::State& state) {
+  auto t = xbase::Table::open(folder() + "/DATOS.DBF");
+  (void)(*t)->attach_index(folder() + "/DATOS.NDX");
+  std::mt19937 rng(2);
+  // Each cycle goes to a record, as the screens do before they change one.
+  for (auto _ : state) {
+    if (!(*t)->go_to(1 + rng() % kRecords) || !(*t)->lock_record() || !(*t)->put(5, 99.5) ||
+        !(*t)->unlock())
+      state.SkipWithError("write");
+  }
+}
+BENCHMARK(BM_LockWriteUnlock)->Unit(benchmark::kMicrosecond)->Iterations(10000);
+
+// The same without moving: the record is already current, as after the seek that found it.
+void BM_LockWriteUnlockInPlace(benchmark::State& state) {
+  auto t = xbase::Table::open(folder() + "/DATOS.DBF");
+  (void)(*t)->attach_index(folder() + "/DATOS.NDX");
+  (void)(*t)->go_to(4321);
+  for (auto _ : state) {
+    if (!(*t)->lock_record() || !(*t)->put(5, 99.5) || !(*t)->unlock()) state.SkipWithError("write");
+  }
+}
+BENCHMARK(BM_LockWriteUnlockInPlace)->Unit(benchmark::kMicrosecond)->Iterations(10000);
+
+void BM_SharedAppend(benchmark::State& state) {
+  auto t = xbase::Table::open(folder() + "/DATOS.DBF");
+  (void)(*t)->attach_index(folder() + "/DATOS.NDX");
+  int i = 0;
+  for (auto _ : state) {
+    std::string key = key_of(i++);
+    if (!xbase::addrec(**t, 0) || !(*t)->put(1, std::stoi(key.substr(0, 3))) ||
+        !(*t)->put(2, key.substr(3)) || !(*t)->unlock())
+      state.SkipWithError("append");
+  }
+}
+BENCHMARK(BM_SharedAppend)->Unit(benchmark::kMicrosecond)->Iterations(10000);
+
+// The limits this machine sets, for comparison: one page read from the page cache, and a
+// sort of 100,000 five-byte keys.
+void BM_LimitPageRead(benchmark::State& state) {
+  int fd = ::open((folder() + "/DATOS.NDX").c_str(), O_RDONLY);
+  char page[1024];
+  for (auto _ : state) benchmark::DoNotOptimize(::pread(fd, page, sizeof page, 1024));
+  ::close(fd);
+}
+BENCHMARK(BM_LimitPageRead)->Unit(benchmark::kMicrosecond);
+
+void BM_LimitSortKeys(benchmark::State& state) {
+  std::vector<std::string> keys;
+  for (int i = 0; i < kRecords; ++i) keys.push_back(key_of(i));
+  for (auto _ : state) {
+    std::vector<std::string> copy = keys;
+    std::sort(copy.begin(), copy.end());
+    benchmark::DoNotOptimize(copy.data());
+  }
+}
+BENCHMARK(BM_LimitSortKeys)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

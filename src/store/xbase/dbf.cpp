@@ -1,0 +1,210 @@
+#include "store/xbase/dbf.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <set>
+
+#include "shell/money.h"
+
+namespace xbase {
+namespace {
+
+void put16(unsigned char* p, unsigned v) { p[0] = v & 0xFF; p[1] = (v >> 8) & 0xFF; }
+void put32(unsigned char* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = (v >> (8 * i)) & 0xFF;
+}
+unsigned get16(const unsigned char* p) { return p[0] | (p[1] << 8); }
+std::uint32_t get32(const unsigned char* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+bool name_ok(std::string_view n) {
+  if (n.empty() || n.size() > 10) return false;
+  for (char c : n)
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  return !(n[0] >= '0' && n[0] <= '9');
+}
+
+std::string upper_ascii(std::string_view s) {
+  std::string u(s);
+  for (char& c : u)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return u;
+}
+
+Status check_field(const FieldDef& f) {
+  const std::string what = "field " + f.name;
+  switch (f.type) {
+    case 'C':
+      if (f.length < 1 || f.length > 65535 || f.decimals != 0)
+        return Status::fail(what + ": a character field is 1 to 65535 wide");
+      return {};
+    case 'N':
+      if (f.length < 1 || f.length > 20 || f.decimals < 0 ||
+          (f.decimals > 0 && f.decimals > f.length - 2) || f.decimals > 15)
+        return Status::fail(what + ": a numeric field is 1 to 20 wide with room for its decimals");
+      return {};
+    case 'D':
+      if (f.length != 8 || f.decimals != 0) return Status::fail(what + ": a date field is 8 wide");
+      return {};
+    case 'L':
+      if (f.length != 1 || f.decimals != 0) return Status::fail(what + ": a logical field is 1 wide");
+      return {};
+    default:
+      return Status::fail(what + ": unsupported field type '" + std::string(1, f.type) + "'");
+  }
+}
+
+}  // namespace
+
+int DbfLayout::position(std::string_view name) const {
+  std::string u = upper_ascii(name);
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    if (fields[i].name == u) return static_cast<int>(i + 1);
+  return 0;
+}
+
+Status check_fields(const std::vector<FieldDef>& fields) {
+  if (fields.empty() || fields.size() > 255) return Status::fail("a table has 1 to 255 fields");
+  std::set<std::string> seen;
+  long record = 1;
+  for (const FieldDef& f : fields) {
+    if (!name_ok(f.name)) return Status::fail("invalid field name \"" + f.name + "\"");
+    if (!seen.insert(f.name).second) return Status::fail("field " + f.name + " appears twice");
+    if (Status s = check_field(f); !s) return s;
+    record += f.length;
+  }
+  if (record > 65535) return Status::fail("the record is longer than 65535 bytes");
+  return {};
+}
+
+void stamp_header(unsigned char* h, std::uint32_t count) {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  h[1] = static_cast<unsigned char>(tm.tm_year % 256);
+  h[2] = static_cast<unsigned char>(tm.tm_mon + 1);
+  h[3] = static_cast<unsigned char>(tm.tm_mday);
+  put32(h + 4, count);
+}
+
+std::string make_header(const std::vector<FieldDef>& fields, std::uint32_t count) {
+  std::size_t length = 32 + 32 * fields.size() + 1;
+  std::string bytes(length, '\0');
+  auto* h = reinterpret_cast<unsigned char*>(bytes.data());
+  h[0] = 0x03;
+  stamp_header(h, count);
+  unsigned record = 1;
+  for (const FieldDef& f : fields) record += f.length;
+  put16(h + 8, static_cast<unsigned>(length));
+  put16(h + 10, record);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    unsigned char* d = h + 32 + 32 * i;
+    std::memcpy(d, fields[i].name.data(), fields[i].name.size());
+    d[11] = static_cast<unsigned char>(fields[i].type);
+    // Character fields wider than 255 keep the high byte of the width in the decimals byte.
+    d[16] = fields[i].length & 0xFF;
+    d[17] = fields[i].type == 'C' ? (fields[i].length >> 8) & 0xFF : fields[i].decimals;
+  }
+  h[length - 1] = 0x0D;
+  return bytes;
+}
+
+Result<DbfLayout> parse_header(std::string_view bytes, long long file_size, const std::string& path) {
+  auto bad = [&](const std::string& why) { return Status::fail(path + ": not a readable table: " + why); };
+  if (file_size < 33 || bytes.size() < 32) return bad("the file is too short");
+  const auto* h = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (h[0] != 0x03 && h[0] != 0x83) return bad("unknown version byte");
+  DbfLayout layout;
+  layout.header_count = get32(h + 4);
+  layout.header_length = static_cast<int>(get16(h + 8));
+  layout.record_length = static_cast<int>(get16(h + 10));
+  if (layout.header_length < 33 || layout.header_length > file_size)
+    return bad("header length out of range");
+  if (bytes.size() < static_cast<std::size_t>(layout.header_length)) return bad("header cut short");
+  int offset = 1;
+  std::size_t at = 32;
+  for (;;) {
+    if (at >= static_cast<std::size_t>(layout.header_length)) return bad("no end of the field list");
+    if (h[at] == 0x0D) break;
+    if (at + 32 > static_cast<std::size_t>(layout.header_length)) return bad("field list cut short");
+    const unsigned char* d = h + at;
+    FieldDef f;
+    std::size_t n = 0;
+    while (n < 11 && d[n] != 0) ++n;
+    f.name = upper_ascii(std::string_view(reinterpret_cast<const char*>(d), n));
+    f.type = static_cast<char>(d[11]);
+    f.length = d[16];
+    f.decimals = d[17];
+    if (f.type == 'C') { f.length |= f.decimals << 8; f.decimals = 0; }
+    if (f.name.empty()) return bad("a field without a name");
+    if (Status s = check_field(f); !s) return bad(s.error());
+    layout.fields.push_back(f);
+    layout.offsets.push_back(offset);
+    offset += f.length;
+    at += 32;
+  }
+  if (layout.fields.empty()) return bad("no fields");
+  if (offset != layout.record_length) return bad("record length does not match the fields");
+  return layout;
+}
+
+double decode_number(std::string_view raw) {
+  char buf[32];
+  std::size_t n = 0;
+  for (char c : raw)
+    if (c != ' ' && n + 1 < sizeof buf) buf[n++] = c;
+  if (n == 0) return 0;
+  buf[n] = '\0';
+  char* end = nullptr;
+  double d = std::strtod(buf, &end);
+  return end == buf ? 0 : d;
+}
+
+value::Value decode(const FieldDef& f, std::string_view raw) {
+  switch (f.type) {
+    case 'N': return money::round_to(decode_number(raw), f.decimals);
+    case 'D': {
+      auto d = value::Date::parse_dtos(raw);
+      return d ? *d : value::Date{};
+    }
+    case 'L': return !raw.empty() && (raw[0] == 'T' || raw[0] == 't' || raw[0] == 'Y' || raw[0] == 'y');
+    default: return std::string(raw);
+  }
+}
+
+Status encode(const FieldDef& f, const value::Value& v, char* out) {
+  auto wrong = [&](const char* kind) {
+    return Status::fail("field " + f.name + " takes " + kind);
+  };
+  switch (f.type) {
+    case 'N': {
+      if (!v.is_number()) return wrong("a number");
+      std::string s = money::str(v.number(), f.length, f.decimals);
+      if (s.find('*') != std::string::npos)
+        return Status::fail("field " + f.name + ": the number does not fit in the field");
+      std::memcpy(out, s.data(), f.length);
+      return {};
+    }
+    case 'D': {
+      if (v.type() != value::Type::Date) return wrong("a date");
+      std::memcpy(out, v.date().dtos().data(), 8);
+      return {};
+    }
+    case 'L':
+      if (v.type() != value::Type::Flag) return wrong("a logical value");
+      *out = v.flag() ? 'T' : 'F';
+      return {};
+    default: {
+      if (!v.is_text()) return wrong("text");
+      const std::string& t = v.text();
+      std::size_t n = std::min<std::size_t>(t.size(), static_cast<std::size_t>(f.length));
+      std::memcpy(out, t.data(), n);
+      std::memset(out + n, ' ', f.length - n);
+      return {};
+    }
+  }
+}
+
+}  // namespace xbase

@@ -1,0 +1,152 @@
+#include "store/xbase/mem.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "shell/money.h"
+#include "store/xbase/ntx_internal.h"
+
+namespace xbase {
+
+bool matches_mask(std::string_view name, std::string_view mask) {
+  if (mask.empty()) return name.empty();
+  if (mask[0] == '*') {
+    for (std::size_t i = 0; i <= name.size(); ++i)
+      if (matches_mask(name.substr(i), mask.substr(1))) return true;
+    return false;
+  }
+  if (name.empty()) return false;
+  if (mask[0] != '?' && mask[0] != name[0]) return false;
+  return matches_mask(name.substr(1), mask.substr(1));
+}
+
+Status read_mem(const std::string& path, Variables& vars) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Status::fail(path + ": cannot open: " + std::strerror(errno));
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto bad = [&](const std::string& why) {
+    return Status::fail(path + ": not a readable memory-variable file: " + why);
+  };
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  Variables read;
+  std::size_t at = 0;
+  for (;;) {
+    if (at >= bytes.size()) return bad("the end mark is missing");
+    if (b[at] == 0x1A) break;
+    if (at + 32 > bytes.size()) return bad("a variable is cut short");
+    const unsigned char* h = b + at;
+    std::size_t n = 0;
+    while (n < 11 && h[n] != 0) ++n;
+    if (n == 0 || n > 10) return bad("a variable without a proper name");
+    std::string name(reinterpret_cast<const char*>(h), n);
+    at += 32;
+    std::size_t length = h[16];
+    switch (h[11]) {
+      case 0xC3: {
+        length = le::get16(h + 16);
+        if (length == 0 || at + length > bytes.size()) return bad("text of " + name + " cut short");
+        if (b[at + length - 1] != 0) return bad("text of " + name + " not ended");
+        read[name] = std::string(reinterpret_cast<const char*>(b + at), length - 1);
+        break;
+      }
+      case 0xCE:
+      case 0xC4: {
+        length = 8;
+        if (at + 8 > bytes.size()) return bad("value of " + name + " cut short");
+        double d;
+        std::memcpy(&d, b + at, 8);
+        if (!std::isfinite(d)) return bad("value of " + name + " is not a number");
+        if (h[11] == 0xCE) {
+          read[name] = d;
+        } else {
+          if (d < 0 || d > 1e8) return bad("value of " + name + " is not a date");
+          read[name] = value::Date{static_cast<std::int32_t>(d)};
+        }
+        break;
+      }
+      case 0xCC:
+        length = 1;
+        if (at + 1 > bytes.size()) return bad("value of " + name + " cut short");
+        read[name] = b[at] != 0;
+        break;
+      default:
+        return bad("variable " + name + " of an unknown type");
+    }
+    at += length;
+  }
+  for (auto& [name, v] : read) vars[name] = std::move(v);
+  return {};
+}
+
+Result<std::string> mem_bytes(const Variables& vars, std::string_view mask) {
+  std::string out;
+  for (const auto& [name, v] : vars) {
+    if (!matches_mask(name, mask)) continue;
+    if (name.empty() || name.size() > 10) return Status::fail("variable name \"" + name + "\" is not 1 to 10 characters");
+    unsigned char h[32] = {};
+    std::memcpy(h, name.data(), name.size());
+    std::string data;
+    switch (v.type()) {
+      case value::Type::Text: {
+        if (v.text().size() > 65534) return Status::fail("variable " + name + " is too long");
+        h[11] = 0xC3;
+        le::put16(h + 16, static_cast<unsigned>(v.text().size() + 1));
+        data = v.text();
+        data.push_back('\0');
+        break;
+      }
+      case value::Type::Number: {
+        h[11] = 0xCE;
+        h[16] = 8;
+        // The decimals a person would write the figure with (up to 9).
+        int decimals = 0;
+        while (decimals < 9 && money::round_to(v.number(), decimals) != v.number()) ++decimals;
+        h[17] = static_cast<unsigned char>(decimals);
+        double d = v.number();
+        data.assign(reinterpret_cast<const char*>(&d), 8);
+        break;
+      }
+      case value::Type::Date: {
+        h[11] = 0xC4;
+        h[16] = 8;
+        double d = v.date().julian;
+        data.assign(reinterpret_cast<const char*>(&d), 8);
+        break;
+      }
+      case value::Type::Flag:
+        h[11] = 0xCC;
+        h[16] = 1;
+        data.push_back(v.flag() ? 1 : 0);
+        break;
+    }
+    out.append(reinterpret_cast<const char*>(h), 32);
+    out += data;
+  }
+  out.push_back(0x1A);
+  return out;
+}
+
+Status write_mem(const std::string& path, const Variables& vars, std::string_view mask) {
+  auto bytes = mem_bytes(vars, mask);
+  if (!bytes) return Status::fail(path + ": " + bytes.error());
+  // Written beside the old file and renamed over it, so that a crash leaves one or the other.
+  std::string temp = path + ".new";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return Status::fail(path + ": cannot create: " + std::strerror(errno));
+  bool ok = ::write(fd, bytes->data(), bytes->size()) == static_cast<ssize_t>(bytes->size()) &&
+            ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return Status::fail(path + ": cannot write: " + std::strerror(errno));
+  }
+  return {};
+}
+
+}  // namespace xbase

@@ -1,0 +1,283 @@
+#include "store/xbase/ntx.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "store/xbase/ntx_internal.h"
+
+namespace xbase {
+
+using le::get16;
+using le::get32;
+using le::put16;
+using le::put32;
+
+namespace {
+constexpr int kMaxDepth = 40;
+constexpr std::size_t kCachePages = 8192;
+constexpr int kLockAttempts = 20000;  // about half a minute of waiting
+}  // namespace
+
+Index::Index(std::unique_ptr<FileHandle> file, KeyExpr expr)
+    : file_(std::move(file)), expr_(std::move(expr)) {
+  key_size_ = expr_.size();
+  item_size_ = key_size_ + 8;
+  max_items_ = (kPageSize - 2) / (item_size_ + 2) - 1;
+  max_items_ -= max_items_ % 2;
+  half_ = max_items_ / 2;
+}
+
+Index::~Index() = default;
+
+Status Index::damaged(const std::string& why) const {
+  return Status::fail(path() + ": the index is damaged (" + why + "); rebuild it from its table");
+}
+
+Result<std::unique_ptr<Index>> Index::open(const std::string& path, const DbfLayout& layout, Share share) {
+  auto file = FileHandle::open(path, share);
+  if (!file) return file.status();
+  unsigned char h[kPageSize];
+  auto size = (*file)->size();
+  if (!size) return size.status();
+  auto bad = [&](const std::string& why) {
+    return Status::fail(path + ": not a readable index: " + why + "; rebuild it from its table");
+  };
+  if (*size < 2 * kPageSize) return bad("the file is too short");
+  if (Status s = (*file)->read_at(h, sizeof h, 0); !s) return s;
+  if (get16(h) != 6 && get16(h) != 3) return bad("wrong signature");
+  char text[257] = {};
+  std::memcpy(text, h + 22, 256);
+  auto expr = KeyExpr::parse(text, layout);
+  if (!expr) return bad(expr.error());
+  std::unique_ptr<Index> ix(new Index(std::move(*file), std::move(*expr)));
+  if (get16(h + 14) != ix->key_size_ || get16(h + 12) != ix->item_size_)
+    return bad("the key size does not match the key expression");
+  int max_items = get16(h + 18);
+  if (max_items < 2 || 2 + (max_items + 1) * (2 + ix->item_size_) > kPageSize ||
+      get16(h + 20) > max_items)
+    return bad("impossible page layout");
+  if (h[278] != 0) return bad("unique indexes are not used by this program");
+  // Pages written by another program may hold fewer items; follow its layout.
+  ix->max_items_ = max_items;
+  ix->half_ = std::max<int>(1, get16(h + 20));
+  return ix;
+}
+
+Status Index::wait_lock(LockKind kind) {
+  for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+    if (file_->try_lock(kLockByte, 1, kind)) return {};
+    le::pause(attempt);
+  }
+  return Status::fail(path() + ": the index stays locked by another workstation");
+}
+
+Status Index::lock_read() {
+  if (readers_++ > 0 || writing_) return {};
+  if (Status s = wait_lock(LockKind::Read); !s) { --readers_; return s; }
+  if (Status s = validate(); !s) { unlock_read(); return s; }
+  return {};
+}
+
+void Index::unlock_read() {
+  if (--readers_ == 0 && !writing_) file_->unlock(kLockByte, 1);
+}
+
+Status Index::lock_write() {
+  if (Status s = wait_lock(LockKind::Write); !s) return s;
+  writing_ = true;
+  Status s = validate();
+  end_ = -1;  // learnt when a page is added
+  if (!s) unlock_write();
+  return s;
+}
+
+void Index::unlock_write() {
+  writing_ = false;
+  // A write inside a read (there is none today) keeps the shared lock it came with.
+  if (readers_ > 0) file_->try_lock(kLockByte, 1, LockKind::Read);
+  else file_->unlock(kLockByte, 1);
+}
+
+Status Index::validate() {
+  unsigned char h[12];
+  if (Status s = file_->read_at(h, sizeof h, 0); !s) return s;
+  std::uint16_t version = get16(h + 2);
+  std::uint32_t root = get32(h + 4);
+  if (version != version_ || root != root_ || cache_.size() > kCachePages) cache_.clear();
+  version_ = version;
+  root_ = root;
+  free_ = get32(h + 8);
+  if (root_ < kPageSize || root_ % kPageSize != 0) return damaged("root page out of place");
+  return {};
+}
+
+Result<const Index::Page*> Index::page(std::uint32_t offset) {
+  if (auto it = cache_.find(offset); it != cache_.end()) return &it->second;
+  if (offset < kPageSize || offset % kPageSize != 0) return damaged("page offset out of place");
+  unsigned char raw[kPageSize];
+  if (Status s = file_->read_at(raw, sizeof raw, offset); !s) return damaged(s.error());
+  Page p;
+  int count = get16(raw);
+  if (count > max_items_) return damaged("too many items in a page");
+  p.child.resize(count + 1);
+  p.recno.resize(count);
+  p.keys.resize(static_cast<std::size_t>(count) * key_size_);
+  for (int i = 0; i <= count; ++i) {
+    int at = get16(raw + 2 + 2 * i);
+    if (at < 2 || at + item_size_ > kPageSize) return damaged("item offset out of the page");
+    std::uint32_t child = get32(raw + at);
+    if (child % kPageSize != 0) return damaged("child page out of place");
+    p.child[i] = child;
+    if (i == count) break;
+    p.recno[i] = get32(raw + at + 4);
+    std::memcpy(p.keys.data() + static_cast<std::size_t>(i) * key_size_, raw + at + 8, key_size_);
+  }
+  for (int i = 1; i <= count; ++i)
+    if ((p.child[i] == 0) != (p.child[0] == 0)) return damaged("a page both leaf and branch");
+  return &cache_.emplace(offset, std::move(p)).first->second;
+}
+
+Status Index::write_page(std::uint32_t offset, const Page& p) {
+  unsigned char raw[kPageSize] = {};
+  int base = 2 + 2 * (max_items_ + 1);
+  put16(raw, static_cast<unsigned>(p.count()));
+  for (int i = 0; i <= max_items_; ++i) {
+    int at = base + i * item_size_;
+    put16(raw + 2 + 2 * i, static_cast<unsigned>(at));
+    if (i <= p.count()) put32(raw + at, p.child[i]);
+    if (i < p.count()) {
+      put32(raw + at + 4, p.recno[i]);
+      std::memcpy(raw + at + 8, p.keys.data() + static_cast<std::size_t>(i) * key_size_, key_size_);
+    }
+  }
+  if (Status s = file_->write_at(raw, sizeof raw, offset); !s) return s;
+  cache_[offset] = p;
+  return {};
+}
+
+Result<std::uint32_t> Index::allocate() {
+  if (free_ != 0) {
+    std::uint32_t offset = free_;
+    auto p = page(offset);
+    if (!p) return p.status();
+    free_ = (*p)->child[0];
+    return offset;
+  }
+  if (end_ < 0) {
+    auto size = file_->size();
+    if (!size) return size.status();
+    end_ = *size;
+  }
+  std::uint32_t offset = static_cast<std::uint32_t>((end_ + kPageSize - 1) / kPageSize * kPageSize);
+  end_ = offset + kPageSize;
+  return offset;
+}
+
+// A free page is an empty page whose only child link chains it to the next free page.
+Status Index::release(std::uint32_t offset) {
+  Page p;
+  p.child.push_back(free_);
+  if (Status s = write_page(offset, p); !s) return s;
+  cache_.erase(offset);
+  free_ = offset;
+  return {};
+}
+
+Status Index::write_header() {
+  unsigned char h[10];
+  put16(h, static_cast<unsigned>(++version_));
+  put32(h + 2, root_);
+  put32(h + 6, free_);
+  return file_->write_at(h, sizeof h, 2);
+}
+
+int Index::compare(const Page& p, int i, const Entry& e) const {
+  int c = std::memcmp(p.keys.data() + static_cast<std::size_t>(i) * key_size_, e.key.data(),
+                      std::min<std::size_t>(key_size_, e.key.size()));
+  if (c != 0) return c;
+  return p.recno[i] < e.recno ? -1 : p.recno[i] > e.recno ? 1 : 0;
+}
+
+Entry Index::entry(const Page& p, int i) const {
+  return {p.keys.substr(static_cast<std::size_t>(i) * key_size_, key_size_), p.recno[i]};
+}
+
+// One descent from the root. `less(page, i)` tells whether item i lies before the target;
+// the answer is the first item not before it, or with `before` the last item before it.
+template <class Less>
+Result<std::optional<Entry>> Index::search(Less less, bool before) {
+  if (Status s = lock_read(); !s) return s;
+  std::optional<Entry> found;
+  std::uint32_t offset = root_;
+  Status status;
+  for (int depth = 0; offset != 0; ++depth) {
+    if (depth > kMaxDepth) { status = damaged("the tree loops"); break; }
+    auto p = page(offset);
+    if (!p) { status = p.status(); break; }
+    const Page& pg = **p;
+    int lo = 0, hi = pg.count();
+    while (lo < hi) {
+      int mid = (lo + hi) / 2;
+      if (less(pg, mid)) lo = mid + 1;
+      else hi = mid;
+    }
+    if (before && lo > 0) found = entry(pg, lo - 1);
+    if (!before && lo < pg.count()) found = entry(pg, lo);
+    offset = pg.child[lo];
+  }
+  unlock_read();
+  if (!status) return status;
+  return found;
+}
+
+Result<std::optional<Entry>> Index::lower_bound(std::string_view prefix) {
+  std::size_t n = std::min<std::size_t>(prefix.size(), key_size_);
+  return search([&](const Page& p, int i) {
+    return std::memcmp(p.keys.data() + static_cast<std::size_t>(i) * key_size_, prefix.data(), n) < 0;
+  }, false);
+}
+
+Result<std::optional<Entry>> Index::after(const Entry& e) {
+  return search([&](const Page& p, int i) { return compare(p, i, e) <= 0; }, false);
+}
+
+Result<std::optional<Entry>> Index::before(const Entry& e) {
+  return search([&](const Page& p, int i) { return compare(p, i, e) < 0; }, true);
+}
+
+Result<std::optional<Entry>> Index::first() {
+  return search([](const Page&, int) { return false; }, false);
+}
+
+Result<std::optional<Entry>> Index::last() {
+  return search([](const Page&, int) { return true; }, true);
+}
+
+Status Index::walk(const std::function<void(const Entry&)>& visit) {
+  if (Status s = lock_read(); !s) return s;
+  std::optional<Entry> previous;
+  Status s = walk_page(root_, 0, previous, visit);
+  unlock_read();
+  return s;
+}
+
+Status Index::walk_page(std::uint32_t offset, int depth, std::optional<Entry>& previous,
+                        const std::function<void(const Entry&)>& visit) {
+  if (depth > kMaxDepth) return damaged("the tree loops");
+  auto p = page(offset);
+  if (!p) return p.status();
+  Page pg = **p;  // a copy: deeper reads may drop cached pages
+  if (depth > 0 && pg.count() == 0) return damaged("an empty page inside the tree");
+  for (int i = 0; i <= pg.count(); ++i) {
+    if (pg.child[i] != 0)
+      if (Status s = walk_page(pg.child[i], depth + 1, previous, visit); !s) return s;
+    if (i == pg.count()) break;
+    if (previous && compare(pg, i, *previous) <= 0) return damaged("keys out of order");
+    if (pg.recno[i] == 0) return damaged("an entry without a record");
+    previous = entry(pg, i);
+    visit(*previous);
+  }
+  return {};
+}
+
+}  // namespace xbase

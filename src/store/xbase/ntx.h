@@ -1,0 +1,143 @@
+#pragma once
+// The NTX index file: one key expression, a B-tree of 1024-byte pages.
+//
+//   header page: signature 6 (uint16), update counter (uint16), offset of the root page
+//   (uint32), offset of the first free page (uint32), item size = key size + 8 (uint16), key
+//   size (uint16), key decimals (uint16), most items in a page (uint16), half that (uint16),
+//   key expression (256 bytes, NUL-padded), unique flag (1 byte); the rest zero.
+//   page: item count (uint16), a table of (most items + 1) item offsets (uint16), the items:
+//   child page offset (uint32), record number (uint32), key bytes. Item i's child holds the
+//   keys before item i; the item after the last holds only the child with the keys after it.
+//
+// Equal keys are kept in record-number order, so every entry (key, record) is distinct and
+// the tree is ordered on the pair. Other workstations may change the file at any time:
+// every read happens under a shared lock on byte 1,000,000,000 and every update under an
+// exclusive one, and each lock is followed by a look at the update counter, which every
+// update raises, so pages cached before another workstation's update are never used.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "store/xbase/key_expr.h"
+#include "store/xbase/shared_file.h"
+
+namespace xbase {
+
+struct Entry {
+  std::string key;
+  std::uint32_t recno = 0;
+};
+
+// Hands every record of a table (number and bytes) to a visitor.
+using RecordSource =
+    std::function<Status(const std::function<void(std::uint32_t, const char*)>& visit)>;
+
+class Index {
+ public:
+  static constexpr off_t kLockByte = 1000000000;
+  static constexpr int kPageSize = 1024;
+
+  // Writes a new index of all the records (deleted ones included), replacing the file.
+  static Result<std::unique_ptr<Index>> create(const std::string& path, std::string_view expression,
+                                               const DbfLayout& layout, const RecordSource& records,
+                                               Share share);
+  // Opens an existing index, checking that its header fits the table.
+  static Result<std::unique_ptr<Index>> open(const std::string& path, const DbfLayout& layout,
+                                             Share share);
+  ~Index();
+
+  const KeyExpr& expr() const { return expr_; }
+  const std::string& path() const { return file_->path(); }
+
+  // Rebuilds the whole index from its table, for a damaged or stale index.
+  Status rebuild(const RecordSource& records);
+
+  // Reads (each takes the shared lock unless a ReadLock is held).
+  // The first entry whose key begins with `prefix` or is greater.
+  Result<std::optional<Entry>> lower_bound(std::string_view prefix);
+  Result<std::optional<Entry>> after(const Entry& e);    // the next entry
+  Result<std::optional<Entry>> before(const Entry& e);   // the previous entry
+  Result<std::optional<Entry>> first();
+  Result<std::optional<Entry>> last();
+  // Every entry in order, with a check of the tree's order and shape.
+  Status walk(const std::function<void(const Entry&)>& visit);
+
+  // Updates, each under the exclusive lock.
+  Status insert(const Entry& e);
+  Status remove(const Entry& e);
+  Status replace(const Entry& old_entry, const Entry& new_entry);
+
+  // Holds the shared lock over several reads (a skip over many records).
+  class ReadLock {
+   public:
+    explicit ReadLock(Index& index) : index_(index), status_(index.lock_read()) {}
+    ~ReadLock() { if (status_) index_.unlock_read(); }
+    ReadLock(const ReadLock&) = delete;
+    ReadLock& operator=(const ReadLock&) = delete;
+    const Status& status() const { return status_; }
+   private:
+    Index& index_;
+    Status status_;
+  };
+
+ private:
+  struct Page {
+    std::vector<std::uint32_t> child;  // count + 1
+    std::vector<std::uint32_t> recno;  // count
+    std::string keys;                  // count * key size
+    int count() const { return static_cast<int>(recno.size()); }
+  };
+  struct Split {
+    Entry median;
+    std::uint32_t right;
+  };
+  enum class Bound { First, After, Before, Last };
+
+  Index(std::unique_ptr<FileHandle> file, KeyExpr expr);
+  Status lock_read();
+  void unlock_read();
+  Status lock_write();
+  void unlock_write();
+  Status wait_lock(LockKind kind);
+  Status validate();
+  Status damaged(const std::string& why) const;
+
+  Result<const Page*> page(std::uint32_t offset);
+  Status write_page(std::uint32_t offset, const Page& p);
+  Result<std::uint32_t> allocate();
+  Status release(std::uint32_t offset);
+  Status write_header();
+
+  template <class Less>
+  Result<std::optional<Entry>> search(Less less, bool before);
+  int compare(const Page& p, int i, const Entry& e) const;
+  Entry entry(const Page& p, int i) const;
+  Result<std::optional<Split>> insert_into(std::uint32_t offset, const Entry& e, int depth);
+  Result<bool> remove_from(std::uint32_t offset, const Entry& e, int depth);
+  Status fix_underflow(std::uint32_t parent_offset, int i);
+  Result<Entry> greatest(std::uint32_t offset, int depth);
+  Status walk_page(std::uint32_t offset, int depth, std::optional<Entry>& previous,
+                   const std::function<void(const Entry&)>& visit);
+  Status write_all(std::vector<std::uint32_t>& recnos, std::string& keys, std::uint16_t version);
+
+  std::unique_ptr<FileHandle> file_;
+  KeyExpr expr_;
+  int key_size_;
+  int item_size_;
+  int max_items_;
+  int half_;
+  int readers_ = 0;  // nesting of ReadLock and reads
+  bool writing_ = false;
+  std::uint16_t version_ = 0;
+  std::uint32_t root_ = 0;
+  std::uint32_t free_ = 0;
+  off_t end_ = 0;
+  std::unordered_map<std::uint32_t, Page> cache_;
+};
+
+}  // namespace xbase

@@ -1,0 +1,221 @@
+// Updates of the index tree: insertion with page splits, removal with borrowing from and
+// merging with a neighbour page, so that every page but the root stays at least half full
+// and all leaves stay at one depth.
+
+#include <algorithm>
+
+#include "store/xbase/ntx.h"
+
+namespace xbase {
+
+namespace {
+constexpr int kMaxDepth = 40;
+}
+
+Status Index::insert(const Entry& e) { return replace(Entry{}, e); }
+Status Index::remove(const Entry& e) { return replace(e, Entry{}); }
+
+// One update: the old entry out and the new one in (either may be absent, recno 0), under one
+// exclusive lock and one raise of the update counter.
+Status Index::replace(const Entry& old_entry, const Entry& new_entry) {
+  if (Status s = lock_write(); !s) return s;
+  Status status;
+  if (old_entry.recno != 0) {
+    auto removed = remove_from(root_, old_entry, 0);
+    if (!removed) status = removed.status();
+    if (status) {
+      auto root = page(root_);
+      if (!root) status = root.status();
+      else if ((*root)->count() == 0 && (*root)->child[0] != 0) {
+        std::uint32_t old_root = root_;
+        root_ = (*root)->child[0];
+        status = release(old_root);
+      }
+    }
+  }
+  if (status && new_entry.recno != 0) {
+    auto split = insert_into(root_, new_entry, 0);
+    if (!split) status = split.status();
+    else if (*split) {
+      auto offset = allocate();
+      if (!offset) status = offset.status();
+      else {
+        Page root;
+        root.child = {root_, (*split)->right};
+        root.recno = {(*split)->median.recno};
+        root.keys = (*split)->median.key;
+        status = write_page(*offset, root);
+        root_ = *offset;
+      }
+    }
+  }
+  if (status) status = write_header();
+  unlock_write();
+  return status;
+}
+
+Result<std::optional<Index::Split>> Index::insert_into(std::uint32_t offset, const Entry& e, int depth) {
+  if (depth > kMaxDepth) return damaged("the tree loops");
+  auto loaded = page(offset);
+  if (!loaded) return loaded.status();
+  Page p = **loaded;
+  int lo = 0, hi = p.count();
+  while (lo < hi) {
+    int mid = (lo + hi) / 2;
+    if (compare(p, mid, e) < 0) lo = mid + 1;
+    else hi = mid;
+  }
+  if (lo < p.count() && compare(p, lo, e) == 0) return std::optional<Split>();  // already there
+  Entry up = e;
+  std::uint32_t right = 0;
+  if (p.child[lo] != 0) {
+    auto split = insert_into(p.child[lo], e, depth + 1);
+    if (!split) return split.status();
+    if (!*split) return std::optional<Split>();
+    up = (*split)->median;
+    right = (*split)->right;
+  }
+  p.recno.insert(p.recno.begin() + lo, up.recno);
+  p.keys.insert(static_cast<std::size_t>(lo) * key_size_, up.key);
+  p.child.insert(p.child.begin() + lo + 1, right);
+  if (p.count() <= max_items_) {
+    if (Status s = write_page(offset, p); !s) return s;
+    return std::optional<Split>();
+  }
+  int h = p.count() / 2;
+  Page left, rightp;
+  left.child.assign(p.child.begin(), p.child.begin() + h + 1);
+  left.recno.assign(p.recno.begin(), p.recno.begin() + h);
+  left.keys = p.keys.substr(0, static_cast<std::size_t>(h) * key_size_);
+  rightp.child.assign(p.child.begin() + h + 1, p.child.end());
+  rightp.recno.assign(p.recno.begin() + h + 1, p.recno.end());
+  rightp.keys = p.keys.substr(static_cast<std::size_t>(h + 1) * key_size_);
+  auto new_offset = allocate();
+  if (!new_offset) return new_offset.status();
+  if (Status s = write_page(*new_offset, rightp); !s) return s;
+  if (Status s = write_page(offset, left); !s) return s;
+  return std::optional<Split>(Split{entry(p, h), *new_offset});
+}
+
+Result<Entry> Index::greatest(std::uint32_t offset, int depth) {
+  for (;; ++depth) {
+    if (depth > kMaxDepth) return damaged("the tree loops");
+    auto p = page(offset);
+    if (!p) return p.status();
+    const Page& pg = **p;
+    if (pg.child[pg.count()] == 0) {
+      if (pg.count() == 0) return damaged("an empty page inside the tree");
+      return entry(pg, pg.count() - 1);
+    }
+    offset = pg.child[pg.count()];
+  }
+}
+
+Result<bool> Index::remove_from(std::uint32_t offset, const Entry& e, int depth) {
+  if (depth > kMaxDepth) return damaged("the tree loops");
+  auto loaded = page(offset);
+  if (!loaded) return loaded.status();
+  Page p = **loaded;
+  int lo = 0, hi = p.count();
+  while (lo < hi) {
+    int mid = (lo + hi) / 2;
+    if (compare(p, mid, e) < 0) lo = mid + 1;
+    else hi = mid;
+  }
+  bool here = lo < p.count() && compare(p, lo, e) == 0;
+  if (p.child[lo] == 0) {
+    if (!here) return false;
+    p.recno.erase(p.recno.begin() + lo);
+    p.keys.erase(static_cast<std::size_t>(lo) * key_size_, key_size_);
+    p.child.erase(p.child.begin() + lo + 1);
+    if (Status s = write_page(offset, p); !s) return s;
+    return true;
+  }
+  Entry target = e;
+  if (here) {
+    // An entry inside the tree gives way to the greatest entry of the subtree before it.
+    auto pred = greatest(p.child[lo], depth + 1);
+    if (!pred) return pred.status();
+    p.recno[lo] = pred->recno;
+    std::copy(pred->key.begin(), pred->key.end(), p.keys.begin() + static_cast<long>(lo) * key_size_);
+    if (Status s = write_page(offset, p); !s) return s;
+    target = *pred;
+  }
+  auto removed = remove_from(p.child[lo], target, depth + 1);
+  if (!removed) return removed;
+  if (Status s = fix_underflow(offset, lo); !s) return s;
+  return *removed;
+}
+
+// Child i of the page lost an item: when it has fewer than half, it takes one from a
+// neighbour through the parent, or is merged with the neighbour and the parent's item
+// between them.
+Status Index::fix_underflow(std::uint32_t parent_offset, int i) {
+  auto loaded = page(parent_offset);
+  if (!loaded) return loaded.status();
+  Page parent = **loaded;
+  auto c = page(parent.child[i]);
+  if (!c) return c.status();
+  Page child = **c;
+  if (child.count() >= half_) return {};
+  auto move_item = [&](Page& from, int at, Page& to, int to_at) {
+    to.recno.insert(to.recno.begin() + to_at, from.recno[at]);
+    to.keys.insert(static_cast<std::size_t>(to_at) * key_size_,
+                   from.keys.substr(static_cast<std::size_t>(at) * key_size_, key_size_));
+  };
+  auto drop_item = [&](Page& p, int at) {
+    p.recno.erase(p.recno.begin() + at);
+    p.keys.erase(static_cast<std::size_t>(at) * key_size_, key_size_);
+  };
+  if (i > 0) {
+    auto l = page(parent.child[i - 1]);
+    if (!l) return l.status();
+    Page left = **l;
+    if (left.count() > half_ || left.count() + 1 + child.count() > max_items_) {
+      move_item(parent, i - 1, child, 0);
+      child.child.insert(child.child.begin(), left.child.back());
+      drop_item(parent, i - 1);
+      move_item(left, left.count() - 1, parent, i - 1);
+      drop_item(left, left.count() - 1);
+      left.child.pop_back();
+      if (Status s = write_page(parent.child[i - 1], left); !s) return s;
+      if (Status s = write_page(parent.child[i], child); !s) return s;
+      return write_page(parent_offset, parent);
+    }
+    move_item(parent, i - 1, left, left.count());
+    for (int k = 0; k < child.count(); ++k) move_item(child, k, left, left.count());
+    left.child.insert(left.child.end(), child.child.begin(), child.child.end());
+    std::uint32_t gone = parent.child[i];
+    drop_item(parent, i - 1);
+    parent.child.erase(parent.child.begin() + i);
+    if (Status s = write_page(parent.child[i - 1], left); !s) return s;
+    if (Status s = write_page(parent_offset, parent); !s) return s;
+    return release(gone);
+  }
+  if (parent.count() == 0) return {};
+  auto r = page(parent.child[i + 1]);
+  if (!r) return r.status();
+  Page right = **r;
+  if (right.count() > half_ || right.count() + 1 + child.count() > max_items_) {
+    move_item(parent, i, child, child.count());
+    child.child.push_back(right.child.front());
+    drop_item(parent, i);
+    move_item(right, 0, parent, i);
+    drop_item(right, 0);
+    right.child.erase(right.child.begin());
+    if (Status s = write_page(parent.child[i + 1], right); !s) return s;
+    if (Status s = write_page(parent.child[i], child); !s) return s;
+    return write_page(parent_offset, parent);
+  }
+  move_item(parent, i, child, child.count());
+  for (int k = 0; k < right.count(); ++k) move_item(right, k, child, child.count());
+  child.child.insert(child.child.end(), right.child.begin(), right.child.end());
+  std::uint32_t gone = parent.child[i + 1];
+  drop_item(parent, i);
+  parent.child.erase(parent.child.begin() + i + 1);
+  if (Status s = write_page(parent.child[i], child); !s) return s;
+  if (Status s = write_page(parent_offset, parent); !s) return s;
+  return release(gone);
+}
+
+}  // namespace xbase

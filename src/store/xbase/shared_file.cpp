@@ -1,0 +1,234 @@
+#include "store/xbase/shared_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <tuple>
+
+namespace xbase {
+namespace {
+
+bool g_force_posix = false;
+
+struct Held {
+  const FileHandle* owner;
+  off_t start;
+  off_t length;
+  LockKind kind;
+  off_t end() const { return start + length; }
+};
+
+}  // namespace
+
+void force_posix_locks(bool on) { g_force_posix = on; }
+
+class SharedFile {
+ public:
+  SharedFile(int fd, std::string path) : fd_(fd), path_(std::move(path)), ofd_(!g_force_posix) {}
+  ~SharedFile() { ::close(fd_); }
+
+  int fd() const { return fd_; }
+
+  Status attach(Share share) {
+    if (exclusive_ > 0 || (share == Share::Exclusive && shared_ > 0))
+      return Status::fail(path_ + ": the file is already open in exclusive use here");
+    if (share == Share::Exclusive || shared_ == 0) {
+      int op = (share == Share::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+      if (::flock(fd_, op) != 0)
+        return Status::fail(path_ + (share == Share::Exclusive
+                                         ? ": the file is in use by another workstation"
+                                         : ": the file is in exclusive use by another workstation"));
+    }
+    (share == Share::Exclusive ? exclusive_ : shared_)++;
+    return {};
+  }
+  void detach(Share share) { (share == Share::Exclusive ? exclusive_ : shared_)--; }
+
+  bool try_lock(const FileHandle* owner, off_t start, off_t length, LockKind kind) {
+    off_t end = start + length;
+    for (const Held& h : held_) {
+      if (h.start >= end || h.end() <= start) continue;
+      if (h.owner != owner && (h.kind == LockKind::Write || kind == LockKind::Write)) return false;
+    }
+    for (Held& h : held_) {
+      if (h.owner == owner && h.start == start && h.length == length) {
+        if (h.kind == LockKind::Write || kind == LockKind::Read) return true;
+        if (!kernel(start, length, F_WRLCK)) return false;
+        h.kind = LockKind::Write;
+        return true;
+      }
+    }
+    if (!kernel(start, length, kind == LockKind::Write ? F_WRLCK : F_RDLCK)) return false;
+    held_.push_back({owner, start, length, kind});
+    return true;
+  }
+
+  void unlock(const FileHandle* owner, off_t start, off_t length) {
+    auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& h) {
+      return h.owner == owner && h.start == start && h.length == length;
+    });
+    if (it == held_.end()) return;
+    held_.erase(it);
+    settle(start, start + length);
+  }
+
+  void unlock_all(const FileHandle* owner) {
+    std::vector<Held> mine;
+    for (const Held& h : held_)
+      if (h.owner == owner) mine.push_back(h);
+    for (const Held& h : mine) unlock(owner, h.start, h.length);
+  }
+
+  bool holds(const FileHandle* owner, off_t start, off_t length) const {
+    return std::any_of(held_.begin(), held_.end(), [&](const Held& h) {
+      return h.owner == owner && h.start <= start && h.end() >= start + length;
+    });
+  }
+
+ private:
+  // The kernel holds, for each byte, the strongest lock any handle of this process still
+  // holds there. After a release, each piece of the range is set to that strongest lock in one
+  // call (unlock, downgrade or keep), so no other workstation can slip in between.
+  void settle(off_t start, off_t end) {
+    std::vector<off_t> cuts{start, end};
+    for (const Held& h : held_) {
+      if (h.start > start && h.start < end) cuts.push_back(h.start);
+      if (h.end() > start && h.end() < end) cuts.push_back(h.end());
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+      short type = F_UNLCK;
+      for (const Held& h : held_) {
+        if (h.start >= cuts[i + 1] || h.end() <= cuts[i]) continue;
+        if (h.kind == LockKind::Write) type = F_WRLCK;
+        else if (type == F_UNLCK) type = F_RDLCK;
+      }
+      kernel(cuts[i], cuts[i + 1] - cuts[i], type);
+    }
+  }
+
+  bool kernel(off_t start, off_t length, short type) {
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = start;
+    fl.l_len = length;
+    if (ofd_) {
+      if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return true;
+      if (errno != EINVAL) return false;
+      ofd_ = false;  // The file system refuses them: classic locks from now on.
+      fl.l_pid = 0;
+    }
+    return ::fcntl(fd_, F_SETLK, &fl) == 0;
+  }
+
+  int fd_;
+  std::string path_;
+  bool ofd_;
+  int shared_ = 0;
+  int exclusive_ = 0;
+  std::vector<Held> held_;
+};
+
+namespace {
+
+// Keyed by process as well, so that a child after fork() opens its own descriptors
+// instead of sharing the parent's open file descriptions (and their locks).
+using Key = std::tuple<pid_t, dev_t, ino_t>;
+
+std::map<Key, std::weak_ptr<SharedFile>>& registry() {
+  static std::map<Key, std::weak_ptr<SharedFile>> files;
+  return files;
+}
+
+std::string errno_text() { return std::strerror(errno); }
+
+}  // namespace
+
+Result<std::unique_ptr<FileHandle>> FileHandle::open(const std::string& path, Share share) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return Status::fail(path + ": " + errno_text());
+  if (!S_ISREG(st.st_mode)) return Status::fail(path + ": not a regular file");
+  Key key{::getpid(), st.st_dev, st.st_ino};
+  auto& files = registry();
+  std::shared_ptr<SharedFile> file;
+  if (auto it = files.find(key); it != files.end()) file = it->second.lock();
+  if (!file) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return Status::fail(path + ": " + errno_text());
+    file = std::make_shared<SharedFile>(fd, path);
+    files[key] = file;
+  }
+  if (Status s = file->attach(share); !s) return s;
+  return std::unique_ptr<FileHandle>(new FileHandle(std::move(file), path, share));
+}
+
+FileHandle::FileHandle(std::shared_ptr<SharedFile> file, std::string path, Share share)
+    : file_(std::move(file)), path_(std::move(path)), share_(share) {}
+
+FileHandle::~FileHandle() {
+  file_->unlock_all(this);
+  file_->detach(share_);
+}
+
+int FileHandle::fd() const { return file_->fd(); }
+
+bool FileHandle::try_lock(off_t start, off_t length, LockKind kind) {
+  return file_->try_lock(this, start, length, kind);
+}
+void FileHandle::unlock(off_t start, off_t length) { file_->unlock(this, start, length); }
+void FileHandle::unlock_all() { file_->unlock_all(this); }
+bool FileHandle::holds(off_t start, off_t length) const { return file_->holds(this, start, length); }
+
+Status FileHandle::read_at(void* buffer, std::size_t size, off_t offset) const {
+  auto* p = static_cast<char*>(buffer);
+  while (size > 0) {
+    ssize_t n = ::pread(fd(), p, size, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Status::fail(path_ + ": " + errno_text());
+    if (n == 0) return Status::fail(path_ + ": the file is shorter than it should be");
+    p += n;
+    size -= static_cast<std::size_t>(n);
+    offset += n;
+  }
+  return {};
+}
+
+Status FileHandle::write_at(const void* buffer, std::size_t size, off_t offset) {
+  const auto* p = static_cast<const char*>(buffer);
+  while (size > 0) {
+    ssize_t n = ::pwrite(fd(), p, size, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Status::fail(path_ + ": cannot write: " + errno_text());
+    p += n;
+    size -= static_cast<std::size_t>(n);
+    offset += n;
+  }
+  return {};
+}
+
+Result<off_t> FileHandle::size() const {
+  struct stat st;
+  if (::fstat(fd(), &st) != 0) return Status::fail(path_ + ": " + errno_text());
+  return st.st_size;
+}
+
+Status FileHandle::truncate(off_t size) {
+  if (::ftruncate(fd(), size) != 0) return Status::fail(path_ + ": " + errno_text());
+  return {};
+}
+
+Status FileHandle::sync() {
+  if (::fsync(fd()) != 0) return Status::fail(path_ + ": cannot flush to disk: " + errno_text());
+  return {};
+}
+
+}  // namespace xbase

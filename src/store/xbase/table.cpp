@@ -1,0 +1,333 @@
+#include "store/xbase/table.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "store/xbase/ntx_internal.h"
+
+namespace xbase {
+
+Status Table::create(const std::string& path, const std::vector<FieldDef>& fields, bool replace) {
+  if (Status s = check_fields(fields); !s) return Status::fail(path + ": " + s.error());
+  std::string bytes = make_header(fields, 0);
+  bytes.push_back(static_cast<char>(kEndOfFile));
+  // A new table is written beside its final name and renamed into place, so that no one
+  // ever opens a half-written header.
+  std::string temp = path + ".new";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return Status::fail(path + ": cannot create: " + std::strerror(errno));
+  bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  ::close(fd);
+  if (!written) { ::unlink(temp.c_str()); return Status::fail(path + ": cannot write"); }
+  if (!replace && ::access(path.c_str(), F_OK) == 0) {
+    ::unlink(temp.c_str());
+    return Status::fail(path + ": the file already exists");
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return Status::fail(path + ": cannot create: " + std::strerror(errno));
+  }
+  return {};
+}
+
+Result<std::unique_ptr<Table>> Table::open(const std::string& path, Share share) {
+  auto file = FileHandle::open(path, share);
+  if (!file) return file.status();
+  auto size = (*file)->size();
+  if (!size) return size.status();
+  std::string head(std::min<off_t>(*size, static_cast<off_t>(kMaxHeader)), '\0');
+  if (Status s = (*file)->read_at(head.data(), head.size(), 0); !s) return s;
+  auto layout = parse_header(head, *size, path);
+  if (!layout) return layout.status();
+  std::unique_ptr<Table> t(new Table(std::move(*file), std::move(*layout)));
+  // The file size rules over the header's count: a workstation that stopped in the middle
+  // of an append may have left either one behind. A partial last record is not counted.
+  std::uint32_t count = t->reccount();
+  if (share == Share::Exclusive && count != t->layout_.header_count) {
+    unsigned char h[8] = {};
+    stamp_header(h, count);
+    if (Status s = t->file_->write_at(h + 1, 7, 1); !s) return s;
+  }
+  if (Status s = t->go_top(); !s) return s;
+  return t;
+}
+
+Table::Table(std::unique_ptr<FileHandle> file, DbfLayout layout)
+    : file_(std::move(file)), layout_(std::move(layout)) {
+  rec_.assign(layout_.record_length, ' ');
+}
+
+Table::~Table() {
+  (void)flush();
+  if (modified_) {
+    // The date of last update; the count is kept by the appends.
+    unsigned char h[8] = {};
+    stamp_header(h, 0);
+    (void)file_->write_at(h + 1, 3, 1);
+  }
+}
+
+std::uint32_t Table::reccount() {
+  auto size = file_->size();
+  if (size && *size >= layout_.header_length)
+    count_ = static_cast<std::uint32_t>((*size - layout_.header_length) / layout_.record_length);
+  return count_;
+}
+
+RecordSource Table::records() {
+  return [this](const std::function<void(std::uint32_t, const char*)>& visit) -> Status {
+    std::uint32_t count = reccount();
+    const std::size_t per_chunk = std::max<std::size_t>(1, (1 << 20) / layout_.record_length);
+    std::string chunk;
+    for (std::uint32_t first = 1; first <= count; first += per_chunk) {
+      std::size_t n = std::min<std::size_t>(per_chunk, count - first + 1);
+      chunk.resize(n * layout_.record_length);
+      if (Status s = file_->read_at(chunk.data(), chunk.size(), offset_of(first)); !s) return s;
+      for (std::size_t i = 0; i < n; ++i)
+        visit(first + static_cast<std::uint32_t>(i), chunk.data() + i * layout_.record_length);
+    }
+    return {};
+  };
+}
+
+Status Table::create_index(const std::string& path, std::string_view expression) {
+  if (Status s = flush(); !s) return s;
+  auto ix = Index::create(path, expression, layout_, records(), share());
+  if (!ix) return ix.status();
+  indexes_.push_back(std::move(*ix));
+  keys_.push_back(indexes_.back()->expr().eval(rec_.data()));
+  if (order_ == 0) order_ = 1;
+  return go_top();
+}
+
+Status Table::attach_index(const std::string& path) {
+  if (Status s = flush(); !s) return s;
+  auto ix = Index::open(path, layout_, share());
+  if (!ix) return ix.status();
+  indexes_.push_back(std::move(*ix));
+  keys_.push_back(indexes_.back()->expr().eval(rec_.data()));
+  if (order_ == 0) order_ = 1;
+  return go_top();
+}
+
+Status Table::reindex() {
+  if (Status s = flush(); !s) return s;
+  for (auto& ix : indexes_)
+    if (Status s = ix->rebuild(records()); !s) return s;
+  return go_top();
+}
+
+Status Table::check_indexes() {
+  if (Status s = flush(); !s) return s;
+  for (auto& ix : indexes_) {
+    std::vector<std::string> expected(reccount() + 1);
+    std::vector<bool> seen(expected.size());
+    Status s = records()([&](std::uint32_t recno, const char* record) {
+      expected[recno] = ix->expr().eval(record);
+    });
+    if (!s) return s;
+    std::string fault;
+    s = ix->walk([&](const Entry& e) {
+      if (!fault.empty()) return;
+      if (e.recno >= expected.size()) fault = "an entry for a record the table does not have";
+      else if (seen[e.recno]) fault = "two entries for one record";
+      else if (expected[e.recno] != e.key) fault = "an entry whose key differs from its record";
+      else seen[e.recno] = true;
+    });
+    if (!s) return s;
+    for (std::size_t r = 1; fault.empty() && r < seen.size(); ++r)
+      if (!seen[r]) fault = "a record missing from the index";
+    if (!fault.empty())
+      return Status::fail(ix->path() + ": the index does not match its table (" + fault +
+                          "); rebuild it from its table");
+  }
+  return {};
+}
+
+void Table::close_indexes() {
+  (void)flush();
+  indexes_.clear();
+  keys_.clear();
+  order_ = 0;
+}
+
+Status Table::set_order(int order) {
+  if (order < 0 || order > static_cast<int>(indexes_.size()))
+    return Status::fail(path() + ": no index number " + std::to_string(order));
+  order_ = order;
+  return {};
+}
+
+value::Value Table::get(int position) const {
+  if (position < 1 || position > static_cast<int>(layout_.fields.size())) return value::Value();
+  return decode(layout_.fields[position - 1], raw(position));
+}
+
+value::Value Table::get(std::string_view name) const { return get(layout_.position(name)); }
+
+std::string_view Table::raw(int position) const {
+  if (position < 1 || position > static_cast<int>(layout_.fields.size())) return {};
+  return std::string_view(rec_).substr(layout_.offsets[position - 1], layout_.fields[position - 1].length);
+}
+
+Status Table::may_write() const {
+  if (eof_ || recno_ == 0) return Status::fail(path() + ": no current record to write");
+  if (share() == Share::Exclusive || table_locked_ || locked_record_ == recno_) return {};
+  return Status::fail(path() + ": record " + std::to_string(recno_) + " is written without its lock");
+}
+
+Status Table::put(int position, const value::Value& v) {
+  if (position < 1 || position > static_cast<int>(layout_.fields.size()))
+    return Status::fail(path() + ": no field number " + std::to_string(position));
+  if (Status s = may_write(); !s) return s;
+  if (Status s = encode(layout_.fields[position - 1], v, rec_.data() + layout_.offsets[position - 1]); !s)
+    return Status::fail(path() + ": " + s.error());
+  dirty_ = true;
+  return {};
+}
+
+Status Table::put(std::string_view name, const value::Value& v) {
+  int position = layout_.position(name);
+  if (position == 0) return Status::fail(path() + ": no field " + std::string(name));
+  return put(position, v);
+}
+
+Status Table::mark_deleted() {
+  if (Status s = may_write(); !s) return s;
+  rec_[0] = '*';
+  dirty_ = true;
+  return {};
+}
+
+Status Table::recall() {
+  if (Status s = may_write(); !s) return s;
+  rec_[0] = ' ';
+  dirty_ = true;
+  return {};
+}
+
+// The record goes to the file in one write, so a reader sees it all old or all new; then
+// each index whose key changed moves its entry.
+Status Table::flush() {
+  if (!dirty_) return {};
+  dirty_ = false;
+  modified_ = true;
+  if (Status s = file_->write_at(rec_.data(), rec_.size(), offset_of(recno_)); !s) return s;
+  for (std::size_t i = 0; i < indexes_.size(); ++i) {
+    std::string key = indexes_[i]->expr().eval(rec_.data());
+    if (key == keys_[i]) continue;
+    Entry old_entry{keys_[i], keys_[i].empty() ? 0 : recno_};
+    if (Status s = indexes_[i]->replace(old_entry, {key, recno_}); !s) return s;
+    keys_[i] = std::move(key);
+  }
+  return {};
+}
+
+Status Table::commit() {
+  if (Status s = flush(); !s) return s;
+  if (Status s = file_->sync(); !s) return s;
+  return {};
+}
+
+bool Table::record_locked() const {
+  return table_locked_ || (locked_record_ != 0 && locked_record_ == recno_);
+}
+
+bool Table::lock_record() {
+  if (!flush() || eof_ || recno_ == 0) return false;
+  if (table_locked_ || locked_record_ == recno_) return true;
+  if (locked_record_ != 0) file_->unlock(kLockBase + locked_record_, 1);
+  locked_record_ = 0;
+  if (!file_->try_lock(kLockBase + recno_, 1, LockKind::Write)) return false;
+  locked_record_ = recno_;
+  // Another workstation may have changed the record since it was read: the writes made under
+  // this lock start from the record as it is now.
+  std::string fresh;
+  if (read_record(recno_, fresh)) adopt(recno_, std::move(fresh));
+  return true;
+}
+
+bool Table::lock_table() {
+  if (!flush()) return false;
+  if (table_locked_) return true;
+  if (locked_record_ != 0) file_->unlock(kLockBase + locked_record_, 1);
+  locked_record_ = 0;
+  if (!file_->try_lock(kLockBase + 1, kLockBase, LockKind::Write)) return false;
+  table_locked_ = true;
+  if (!eof_) (void)load(recno_);
+  return true;
+}
+
+Status Table::unlock() {
+  Status s = flush();
+  if (locked_record_ != 0) file_->unlock(kLockBase + locked_record_, 1);
+  if (table_locked_) file_->unlock(kLockBase + 1, kLockBase);
+  locked_record_ = 0;
+  table_locked_ = false;
+  return s;
+}
+
+Status Table::wait_append_lock() {
+  // Appenders hold this byte only for the moment of writing a record.
+  for (int attempt = 0; attempt < 2000; ++attempt) {
+    if (file_->try_lock(kLockBase, 1, LockKind::Write)) return {};
+    le::pause(attempt);
+  }
+  return Status::fail(path() + ": appending is blocked by another workstation");
+}
+
+Result<bool> Table::append_blank() {
+  if (Status s = flush(); !s) return s;
+  if (!wait_append_lock()) return false;
+  std::uint32_t recno = reccount() + 1;
+  if (!table_locked_) {
+    if (locked_record_ != 0) file_->unlock(kLockBase + locked_record_, 1);
+    locked_record_ = 0;
+    if (!file_->try_lock(kLockBase + recno, 1, LockKind::Write)) {
+      file_->unlock(kLockBase, 1);
+      return false;
+    }
+    locked_record_ = recno;
+  }
+  std::string blank(layout_.record_length, ' ');
+  std::string bytes = blank;
+  bytes.push_back(static_cast<char>(kEndOfFile));
+  Status s = file_->write_at(bytes.data(), bytes.size(), offset_of(recno));
+  if (s) {
+    unsigned char h[8] = {};
+    stamp_header(h, recno);
+    s = file_->write_at(h + 1, 7, 1);
+  }
+  file_->unlock(kLockBase, 1);
+  if (!s) return s;
+  count_ = recno;
+  modified_ = true;
+  rec_ = std::move(blank);
+  recno_ = recno;
+  eof_ = bof_ = false;
+  // The new record enters the indexes when it is released, with the key its appender gave
+  // it: one index update instead of a blank key put in and taken out again. Until then only
+  // its appender, who holds its lock, has any use for it.
+  for (std::string& key : keys_) key.clear();
+  dirty_ = true;
+  return true;
+}
+
+Status Table::zap() {
+  if (share() != Share::Exclusive) return Status::fail(path() + ": removing all records needs exclusive use");
+  dirty_ = false;
+  count_ = 0;
+  if (Status s = file_->truncate(layout_.header_length + 1); !s) return s;
+  unsigned char end = kEndOfFile;
+  if (Status s = file_->write_at(&end, 1, layout_.header_length); !s) return s;
+  unsigned char h[8] = {};
+  stamp_header(h, 0);
+  if (Status s = file_->write_at(h + 1, 7, 1); !s) return s;
+  return reindex();
+}
+
+}  // namespace xbase

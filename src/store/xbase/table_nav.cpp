@@ -1,0 +1,208 @@
+// Moving the record pointer: in record-number order, or in the order of the ordering index,
+// passing over deleted records while they are hidden.
+
+#include "store/xbase/table.h"
+
+namespace xbase {
+
+Status Table::read_record(std::uint32_t recno, std::string& out) {
+  out.resize(layout_.record_length);
+  return file_->read_at(out.data(), out.size(), offset_of(recno));
+}
+
+// Makes `recno` current, or the empty record at end of file when there is no such record.
+Status Table::load(std::uint32_t recno) {
+  // Reading first spares asking for the file size on every move: a record that exists reads
+  // whole, and only a short read needs the count.
+  std::string record;
+  if (recno >= 1 && recno <= reccount_hint() && read_record(recno, record)) {
+    adopt(recno, std::move(record));
+    return {};
+  }
+  std::uint32_t count = reccount();
+  if (recno >= 1 && recno <= count) {
+    if (Status s = read_record(recno, record); !s) return s;
+    adopt(recno, std::move(record));
+    return {};
+  }
+  rec_.assign(layout_.record_length, ' ');
+  recno_ = count + 1;
+  eof_ = true;
+  for (std::size_t i = 0; i < indexes_.size(); ++i) keys_[i] = indexes_[i]->expr().eval(rec_.data());
+  return {};
+}
+
+// Lands on the entry's record, or walks on in the given direction past hidden records.
+// Without a visible record the pointer is left untouched and found() tells the caller.
+Status Table::settle(std::optional<Entry> e, bool forward) {
+  Index& ix = *indexes_[order_ - 1];
+  std::string record;
+  found_ = false;
+  while (e) {
+    if (Status s = read_indexed(ix, e->recno, record); !s) return s;
+    if (!hidden(record)) {
+      adopt(e->recno, std::move(record));
+      found_ = true;
+      return {};
+    }
+    auto next = forward ? ix.after(*e) : ix.before(*e);
+    if (!next) return next.status();
+    e = std::move(*next);
+  }
+  return {};
+}
+
+// A record an index names; one the table does not have means the index is damaged.
+Status Table::read_indexed(const Index& ix, std::uint32_t recno, std::string& record) {
+  if (recno != 0 && read_record(recno, record)) return {};
+  return Status::fail(ix.path() + ": the index names record " + std::to_string(recno) +
+                      " the table does not have; rebuild it from its table");
+}
+
+void Table::adopt(std::uint32_t recno, std::string record) {
+  rec_ = std::move(record);
+  recno_ = recno;
+  eof_ = false;
+  for (std::size_t i = 0; i < indexes_.size(); ++i) keys_[i] = indexes_[i]->expr().eval(rec_.data());
+}
+
+Status Table::go_top() {
+  if (Status s = flush(); !s) return s;
+  bof_ = false;
+  if (order_ > 0) {
+    Index::ReadLock lock(*indexes_[order_ - 1]);
+    if (!lock.status()) return lock.status();
+    auto e = indexes_[order_ - 1]->first();
+    if (!e) return e.status();
+    if (Status s = settle(*e, true); !s) return s;
+    bool landed = found_;
+    found_ = false;
+    return landed ? Status() : load(0);
+  }
+  std::uint32_t count = reccount();
+  for (std::uint32_t r = 1; r <= count; ++r) {
+    if (Status s = load(r); !s) return s;
+    if (!hidden(rec_)) return {};
+  }
+  return load(0);
+}
+
+Status Table::go_bottom() {
+  if (Status s = flush(); !s) return s;
+  bof_ = false;
+  found_ = false;
+  if (order_ > 0) {
+    Index::ReadLock lock(*indexes_[order_ - 1]);
+    if (!lock.status()) return lock.status();
+    auto e = indexes_[order_ - 1]->last();
+    if (!e) return e.status();
+    if (Status s = settle(*e, false); !s) return s;
+    bool landed = found_;
+    found_ = false;
+    return landed ? Status() : load(0);
+  }
+  for (std::uint32_t r = reccount(); r >= 1; --r) {
+    if (Status s = load(r); !s) return s;
+    if (!hidden(rec_)) return {};
+  }
+  return load(0);
+}
+
+Status Table::go_to(std::uint32_t recno) {
+  if (Status s = flush(); !s) return s;
+  bof_ = found_ = false;
+  return load(recno);
+}
+
+// One record forward or back. Going back from the first record leaves the pointer there
+// with bof() set; going forward from the last reaches end of file.
+Status Table::step(bool forward) {
+  if (!forward && eof_) {
+    if (Status s = go_bottom(); !s) return s;
+    if (eof_) bof_ = true;
+    return {};
+  }
+  if (order_ > 0) {
+    Index& ix = *indexes_[order_ - 1];
+    Entry here{keys_[order_ - 1], recno_};
+    auto e = forward ? ix.after(here) : ix.before(here);
+    if (!e) return e.status();
+    if (Status s = settle(*e, forward); !s) return s;
+    bool landed = found_;
+    found_ = false;
+    if (landed) return {};
+    if (forward) return load(0);
+    if (Status s = go_top(); !s) return s;
+    bof_ = true;
+    return {};
+  }
+  std::uint32_t count = reccount();
+  std::string record;
+  for (long r = static_cast<long>(recno_) + (forward ? 1 : -1); r >= 1 && r <= count; r += forward ? 1 : -1) {
+    if (Status s = read_record(static_cast<std::uint32_t>(r), record); !s) return s;
+    if (!hidden(record)) return load(static_cast<std::uint32_t>(r));
+  }
+  if (forward) return load(0);
+  if (Status s = go_top(); !s) return s;
+  bof_ = true;
+  return {};
+}
+
+Status Table::skip(long n) {
+  if (Status s = flush(); !s) return s;
+  found_ = false;
+  bof_ = false;
+  if (n == 0) return load(recno_);
+  std::optional<Index::ReadLock> lock;
+  if (order_ > 0) {
+    lock.emplace(*indexes_[order_ - 1]);
+    if (!lock->status()) return lock->status();
+  }
+  for (long i = 0; i < (n > 0 ? n : -n); ++i) {
+    if (n > 0 && eof_) break;
+    if (Status s = step(n > 0); !s) return s;
+    if (bof_) break;
+  }
+  return {};
+}
+
+Status Table::seek_key(const std::string& key, bool whole) {
+  if (Status s = flush(); !s) return s;
+  bof_ = false;
+  found_ = false;
+  if (order_ == 0) return Status::fail(path() + ": a seek needs an index");
+  Index& ix = *indexes_[order_ - 1];
+  Index::ReadLock lock(ix);
+  if (!lock.status()) return lock.status();
+  std::string prefix = key.substr(0, std::min<std::size_t>(key.size(), ix.expr().size()));
+  if (whole) prefix.resize(ix.expr().size(), ' ');
+  auto e = ix.lower_bound(prefix);
+  if (!e) return e.status();
+  std::string record;
+  for (std::optional<Entry> at = *e; at && at->key.compare(0, prefix.size(), prefix) == 0;) {
+    if (Status s = read_indexed(ix, at->recno, record); !s) return s;
+    if (!hidden(record)) {
+      adopt(at->recno, std::move(record));
+      found_ = true;
+      return {};
+    }
+    auto next = ix.after(*at);
+    if (!next) return next.status();
+    at = std::move(*next);
+  }
+  return load(0);
+}
+
+Status Table::seek(std::string_view key) {
+  if (order_ > 0 && indexes_[order_ - 1]->expr().numeric())
+    return Status::fail(path() + ": the index is on a number; seek a number");
+  return seek_key(std::string(key), false);
+}
+
+Status Table::seek(double number) {
+  if (order_ == 0 || !indexes_[order_ - 1]->expr().numeric())
+    return Status::fail(path() + ": the index is not on a number");
+  return seek_key(indexes_[order_ - 1]->expr().number_key(number), true);
+}
+
+}  // namespace xbase
