@@ -12,6 +12,9 @@
 #include "shell/form.h"
 #include "shell/printer.h"
 #include "shell/value.h"
+#include "store/sections.h"
+#include "store/working_set.h"
+#include "store/xbase/workspace.h"
 
 namespace shell {
 
@@ -48,13 +51,35 @@ class Memvars {
 };
 
 struct Context {
-  explicit Context(console::Console& console) : con(console) {}
+  explicit Context(console::Console& console, std::string working_folder = ".")
+      : con(console), folder(std::move(working_folder)) {}
 
   console::Console& con;
   Form form;
   Printer printer;
   Memvars mem;
   FixedTexts* texts = nullptr;
+
+  // The working folder, and the folder that stands for the drive root (where the previous
+  // edition's folder and the output folders lie).
+  std::string folder;
+  std::string drive_root;
+  std::string path(const std::string& name) const { return folder + "/" + name; }
+
+  // The four tables in their work areas, and the open company's working set.
+  xbase::Workspace db;
+  store::WorkingSet ws;
+
+  // The open company and the run.
+  double MNUMERO = 0;        // 0 none; 999 asks for a new company
+  std::string MNOMBRE;       // its name
+  double MREGISLIS = 0;      // its register record number
+  value::Date MPERINI, MPERFIN;        // its period
+  value::Date MSOCPERINI, MSOCPERFIN;  // the tax year's first and last day
+  value::Date MFECHA;        // today
+  double MLONG = 66;         // printed page length
+  double MCURSOR = 1;        // cursor shape
+  console::Region MPANTAMENU;  // the menu background
 
   // Window stack: the region under each open window and its corners (top, left, bottom, right
   // as four one-character codes); the last entry is the window on top.
@@ -69,8 +94,14 @@ struct Context {
   // Sounds the warning: writes MMEMAVISO (the bell character, or nothing).
   void warn() { con.out(mem.text("MMEMAVISO")); }
   // Applies a colour string, only on a colour screen (MMEMCOLOR "+").
-  void colour(std::string_view spec);
+  void colour(std::string_view colours);
   bool in_colour() const { return mem.text("MMEMCOLOR") == "+"; }
+  // The half-second lock waits: a key pressed ends one early and is consumed.
+  xbase::KeyWait key_wait() {
+    return [this](double seconds) { return con.wait_key(seconds) != 0; };
+  }
+  // The section records of the tables, with the commit the configuration asks for.
+  store::Sections sections() { return store::Sections(db, key_wait(), mem.text("MMEMDOS") == "-"); }
   // Confirm mode as the configuration sets it.
   void restore_confirm() { form.confirm = mem.text("MMEMCONFIR") == "+"; }
 };

@@ -24,8 +24,8 @@ const std::string& shade() {
   return s;
 }
 
-void Context::colour(std::string_view spec) {
-  if (in_colour()) con.set_colour(spec);
+void Context::colour(std::string_view colours) {
+  if (in_colour()) con.set_colour(colours);
 }
 
 const std::string& Memvars::text(const std::string& name) const {

@@ -36,14 +36,14 @@ std::optional<Attr> pair_of(std::string_view s) {
 
 }  // namespace
 
-ColourSet ColourSet::apply(std::string_view spec) const {
-  if (spec.empty()) return monochrome();
+ColourSet ColourSet::apply(std::string_view colours) const {
+  if (colours.empty()) return monochrome();
   ColourSet out = *this;
   Attr* slots[] = {&out.standard, &out.enhanced, &out.border, &out.background, &out.unselected};
   std::size_t start = 0;
-  for (int i = 0; i < 5 && start <= spec.size(); ++i) {
-    auto comma = spec.find(',', start);
-    auto piece = spec.substr(start, comma == std::string_view::npos ? spec.size() - start : comma - start);
+  for (int i = 0; i < 5 && start <= colours.size(); ++i) {
+    auto comma = colours.find(',', start);
+    auto piece = colours.substr(start, comma == std::string_view::npos ? colours.size() - start : comma - start);
     if (!piece.empty())
       if (auto a = pair_of(piece)) *slots[i] = *a;
     if (comma == std::string_view::npos) break;

@@ -27,7 +27,7 @@ struct ColourSet {
   static ColourSet monochrome() { return ColourSet{}; }
   // Applies a colour string over this set: positions left empty keep their colour; the empty
   // string gives the monochrome default. Pairs it cannot read are left as they were.
-  ColourSet apply(std::string_view spec) const;
+  ColourSet apply(std::string_view colours) const;
 };
 
 }  // namespace console

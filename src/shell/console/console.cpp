@@ -93,13 +93,17 @@ std::string Console::row_text(int row) const {
   return text::utf8(cp);
 }
 
-std::string Console::text() const {
+std::string grid_text(const Grid& grid) {
   std::string out;
   for (int r = 0; r < kRows; ++r) {
-    out += row_text(r);
+    std::string cp;
+    for (const Cell& c : grid.cells[r]) cp += static_cast<char>(c.ch);
+    out += text::utf8(cp);
     if (r + 1 < kRows) out += '\n';
   }
   return out;
 }
+
+std::string Console::text() const { return grid_text(grid_); }
 
 }  // namespace console

@@ -38,7 +38,7 @@ class Console {
   Region save(int top, int left, int bottom, int right) const;
   void restore(const Region& region);
 
-  void set_colour(std::string_view spec) { colours_ = colours_.apply(spec); }
+  void set_colour(std::string_view colours) { colours_ = colours_.apply(colours); }
   const ColourSet& colours() const { return colours_; }
   void set_colours(const ColourSet& c) { colours_ = c; }
   bool has_colour() const { return terminal_.has_colour(); }

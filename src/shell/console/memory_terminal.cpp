@@ -14,6 +14,11 @@ MemoryTerminal& MemoryTerminal::keys(std::initializer_list<int> codes) {
   return *this;
 }
 
+void MemoryTerminal::present(const Grid& grid) {
+  ++presents_;
+  if (recording_) screens_.push_back(grid_text(grid));
+}
+
 std::optional<int> MemoryTerminal::read_key(std::optional<int> timeout_ms) {
   if (script_.empty()) {
     if (timeout_ms) return std::nullopt;

@@ -6,6 +6,8 @@
 #include <deque>
 #include <initializer_list>
 #include <stdexcept>
+#include <string>
+#include <vector>
 #include <string_view>
 
 #include "shell/console/terminal.h"
@@ -29,7 +31,11 @@ class MemoryTerminal : public Terminal {
   void set_colour(bool on) { colour_ = on; }
   int presents() const { return presents_; }
 
-  void present(const Grid&) override { ++presents_; }
+  // Keeps the screen as it stood at every wait for a key (its text, as UTF-8).
+  void record_screens(bool on) { recording_ = on; }
+  const std::vector<std::string>& screens() const { return screens_; }
+
+  void present(const Grid& grid) override;
   std::optional<int> read_key(std::optional<int> timeout_ms) override;
   // Scripted keys stand for keys typed later, never for type-ahead: nothing to empty.
   void flush_input() override {}
@@ -41,6 +47,8 @@ class MemoryTerminal : public Terminal {
   int bells_ = 0;
   int presents_ = 0;
   bool colour_ = true;
+  bool recording_ = false;
+  std::vector<std::string> screens_;
 };
 
 }  // namespace console

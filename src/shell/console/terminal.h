@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "shell/console/colour.h"
 
@@ -25,6 +26,9 @@ struct Grid {
   int cursor_col = 0;
   int cursor_shape = 1;  // 1 underline, 2 lower half, 3 full block, 4 upper half; 0 hidden
 };
+
+// The grid's characters as UTF-8 text, rows joined by newlines.
+std::string grid_text(const Grid& grid);
 
 class Terminal {
  public:

@@ -1,0 +1,17 @@
+#pragma once
+// The main menu with its three sub-menus and the exit question.
+
+#include "shell/context.h"
+
+namespace shell {
+
+// Runs the main menu until the user confirms leaving.
+void main_menu(Context& ctx);
+
+// The exit question; true when the user confirms leaving.
+bool exit_question(Context& ctx);
+
+// Tells on the message line that an option is not available yet, and waits for a key.
+void not_available(Context& ctx);
+
+}  // namespace shell

@@ -1,0 +1,165 @@
+#include "store/sections.h"
+
+#include <cstdio>
+
+#include "shell/cp850.h"
+#include "shell/money.h"
+#include "store/tables.h"
+
+namespace store {
+
+using xbase::Status;
+using xbase::Table;
+
+std::string section_key(int company, std::string_view code) {
+  char number[8];
+  std::snprintf(number, sizeof number, "%3d", company);
+  return std::string(number) + text::pad(code, 2);
+}
+
+bool Sections::exists(const char* alias, int company, std::string_view code) {
+  Table* t = table(alias);
+  return t && t->seek(section_key(company, code)).ok() && t->found();
+}
+
+// Whether the current record still belongs to the section.
+static bool in_section(Table& t, int company, std::string_view code) {
+  return !t.eof() && static_cast<int>(t.get(1).number()) == company &&
+         t.get(2).text() == text::pad(code, 2);
+}
+
+std::vector<Values> Sections::read_data(int company, std::string_view code, int records, int values) {
+  std::vector<Values> out(records, Values(values, 0.0));
+  if (!exists("DATOS", company, code)) return out;
+  Table& t = *table("DATOS");
+  for (int r = 0; r < records; ++r) {
+    if (r > 0 && !t.skip(1)) break;
+    if (!in_section(t, company, code)) break;
+    for (int v = 0; v < values && v < kDatosValues; ++v) out[r][v] = money::cents(t.get(v + 3).number());
+  }
+  return out;
+}
+
+std::vector<std::string> Sections::read_text(int company, std::string_view code, int records) {
+  std::vector<std::string> out(records, std::string(kTextoWidth, ' '));
+  if (!exists("CARAC", company, code)) return out;
+  Table& t = *table("CARAC");
+  for (int r = 0; r < records; ++r) {
+    if (r > 0 && !t.skip(1)) break;
+    if (!in_section(t, company, code)) break;
+    out[r] = text::pad(t.get(3).text(), kTextoWidth);
+  }
+  return out;
+}
+
+std::vector<std::string> Sections::read_list(int company, std::string_view code) {
+  std::vector<std::string> out;
+  if (!exists("CARAC", company, code)) return out;
+  Table& t = *table("CARAC");
+  while (in_section(t, company, code)) {
+    out.push_back(text::pad(t.get(3).text(), kTextoWidth));
+    if (!t.skip(1)) break;
+  }
+  return out;
+}
+
+Status Sections::lock(Table& t) {
+  if (xbase::reclock(t, 0, wait_)) return {};
+  return Status::fail(t.path() + ": record " + std::to_string(t.recno()) + " cannot be locked");
+}
+
+Status Sections::next_record(Table& t, int company, std::string_view code, bool first) {
+  // Equal keys follow record-number order, so a record appended to the section is its last
+  // one and the step after it leaves the section: the next record is appended too.
+  if (Status s = first ? t.seek(section_key(company, code)) : t.skip(1); !s) return s;
+  if (in_section(t, company, code)) return lock(t);
+  if (!xbase::addrec(t, 0, wait_)) return Status::fail(t.path() + ": a record cannot be appended");
+  if (Status s = t.put(1, value::Value(company)); !s) return s;
+  return t.put(2, value::Value(text::pad(code, 2)));
+}
+
+Status Sections::write_data(int company, std::string_view code, const std::vector<Values>& records) {
+  Table& t = *table("DATOS");
+  for (std::size_t r = 0; r < records.size(); ++r) {
+    if (Status s = next_record(t, company, code, r == 0); !s) return s;
+    for (std::size_t v = 0; v < records[r].size() && v < static_cast<std::size_t>(kDatosValues); ++v)
+      if (Status s = t.put(static_cast<int>(v) + 3, value::Value(money::cents(records[r][v]))); !s) return s;
+    if (Status s = t.unlock(); !s) return s;
+  }
+  return {};
+}
+
+Status Sections::write_text(int company, std::string_view code, const std::vector<std::string>& lines) {
+  Table& t = *table("CARAC");
+  for (std::size_t r = 0; r < lines.size(); ++r) {
+    if (Status s = next_record(t, company, code, r == 0); !s) return s;
+    if (Status s = t.put(3, value::Value(lines[r])); !s) return s;
+    if (Status s = t.unlock(); !s) return s;
+  }
+  return {};
+}
+
+Status Sections::write_list(int company, std::string_view code, const std::vector<std::string>& lines) {
+  Table& t = *table("CARAC");
+  const bool hidden = t.hide_deleted();
+  t.set_hide_deleted(false);
+  Status result;
+  bool first = true;
+  for (const std::string& line : lines) {
+    if (text::trim(line.substr(0, 78)).empty()) continue;  // a blank entry is not stored
+    if (!(result = next_record(t, company, code, first))) break;
+    first = false;
+    if (t.deleted() && !(result = t.recall())) break;
+    if (!(result = t.put(3, value::Value(line)))) break;
+    if (!(result = t.unlock())) break;
+  }
+  // The section's records after the last stored entry are marked deleted.
+  if (result) {
+    result = first ? t.seek(section_key(company, code)) : t.skip(1);
+    while (result && in_section(t, company, code)) {
+      if (!t.deleted()) {
+        if (!(result = lock(t))) break;
+        if (!(result = t.mark_deleted())) break;
+        if (!(result = t.unlock())) break;
+      }
+      result = t.skip(1);
+    }
+  }
+  t.set_hide_deleted(hidden);
+  return result;
+}
+
+StatusReset status_reset(std::string_view code) {
+  static const char* kAll[] = {"", "I3", "I2", "I4", "P1", "B ", "PE", "EC"};
+  static const char* kReturn[] = {"P2", "VI", "T1", "GR", "FU", "A1", "A2", "A3", "A4", "A5", "A6",
+                                  "CO", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "T2", "TR",
+                                  "L1", "L2", "L4", "L7"};
+  static const char* kNotes[] = {"M1", "M2", "M3", "M4", "M5", "M6", "ME", "IG", "CE", "CJ"};
+  for (const char* c : kAll)
+    if (code == c) return {"  ", "  ", "  "};
+  for (const char* c : kReturn)
+    if (code == c) return {"  ", nullptr, nullptr};
+  if (code == "L5") return {"L ", nullptr, nullptr};
+  for (const char* c : kNotes)
+    if (code == c) return {nullptr, nullptr, "  "};
+  return {nullptr, nullptr, nullptr};  // "L6", "BA"
+}
+
+Status Sections::stored(std::uint32_t register_recno, std::string_view code) {
+  StatusReset reset = status_reset(code);
+  if (reset.estado || reset.cuenta || reset.memoria) {
+    Table& t = *table("EMPRE");
+    if (Status s = t.go_to(register_recno); !s) return s;
+    if (Status s = lock(t); !s) return s;
+    if (reset.estado)
+      if (Status s = t.put("ESTADO", value::Value(reset.estado)); !s) return s;
+    if (reset.cuenta)
+      if (Status s = t.put("CUENTA", value::Value(reset.cuenta)); !s) return s;
+    if (reset.memoria)
+      if (Status s = t.put("MEMORIA", value::Value(reset.memoria)); !s) return s;
+    if (Status s = t.unlock(); !s) return s;
+  }
+  return commit_each_ ? db_.commit_all() : Status();
+}
+
+}  // namespace store

@@ -1,0 +1,82 @@
+#pragma once
+// Section records: the records of CARAC (values at fixed positions of TEXTO) and DATOS (value
+// n in field n + 2) that hold one section of one company, under the key of the company number
+// right-aligned in three characters and the two-character section code ("  7B " is section
+// "B " of company 7).
+//
+// This is the one place that owns the rules every screen follows to read and store them:
+// - a missing section reads as zeros or blanks; a list section ends at another key;
+// - storing reuses the section's records in order and appends what is missing, each record
+//   changed under its own lock (waited for without limit) and released right after;
+// - list sections are stored with deleted records visible: a deleted record of the section is
+//   recalled and reused before a new one is appended, blank entries are not stored, and the
+//   section's records beyond the last stored entry are marked deleted;
+// - after a section is stored, the company's status codes are reset, and when the
+//   configuration asks for it (MMEMDOS "-") every table is committed to disk.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/xbase/locking.h"
+#include "store/xbase/workspace.h"
+
+namespace store {
+
+// "  7B ": the company number in three characters and the section code.
+std::string section_key(int company, std::string_view code);
+
+// A record of DATOS as its values (value n is element n - 1), rounded to cents.
+using Values = std::vector<double>;
+
+class Sections {
+ public:
+  // `wait` is the key wait of the half-second lock retries; `commit_each` commits every table
+  // after each stored section.
+  Sections(xbase::Workspace& db, xbase::KeyWait wait, bool commit_each = false)
+      : db_(db), wait_(std::move(wait)), commit_each_(commit_each) {}
+
+  // Whether the section exists (positions its table on its first record).
+  bool exists(const char* alias, int company, std::string_view code);
+
+  // `records` records of `values` values; a missing section or record reads as zeros.
+  std::vector<Values> read_data(int company, std::string_view code, int records, int values);
+  // `records` lines of TEXTO; missing ones read as blanks.
+  std::vector<std::string> read_text(int company, std::string_view code, int records);
+  // Every visible record of a list section, in order.
+  std::vector<std::string> read_list(int company, std::string_view code);
+
+  // Stores a section of fixed records; a record given fewer values keeps the others.
+  xbase::Status write_data(int company, std::string_view code, const std::vector<Values>& records);
+  xbase::Status write_text(int company, std::string_view code, const std::vector<std::string>& lines);
+  // Stores a list section (deleted records are shown while it is stored).
+  xbase::Status write_list(int company, std::string_view code, const std::vector<std::string>& lines);
+
+  // The status reset after a section is stored, on the register record `register_recno`, and
+  // the commit MMEMDOS asks for. `code` is the section code, or "" for the register's own
+  // identification data.
+  xbase::Status stored(std::uint32_t register_recno, std::string_view code);
+
+ private:
+  xbase::Table* table(const char* alias) { return db_.alias(alias); }
+  // Positions on the section's first (or next) record, appending one when there is none; the
+  // record is then locked.
+  xbase::Status next_record(xbase::Table& t, int company, std::string_view code, bool first);
+  // Locks the current record, waiting without limit.
+  xbase::Status lock(xbase::Table& t);
+
+  xbase::Workspace& db_;
+  xbase::KeyWait wait_;
+  bool commit_each_;
+};
+
+// The status codes a stored section resets: nullptr leaves a code as it is.
+struct StatusReset {
+  const char* estado;
+  const char* cuenta;
+  const char* memoria;
+};
+StatusReset status_reset(std::string_view code);
+
+}  // namespace store

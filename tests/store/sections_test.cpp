@@ -1,0 +1,131 @@
+#include "store/sections.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/cp850.h"
+#include "store/working_set.h"
+#include "tables_fixture.h"
+
+namespace {
+
+using store::Sections;
+using store::Values;
+using testing_tables::Folder;
+
+bool no_wait(double) { return false; }
+
+struct Station {
+  xbase::Workspace db;
+  Sections sec{db, no_wait};
+  explicit Station(const Folder& f) { testing_tables::open_all(db, f); }
+  xbase::Table& t(const char* alias) { return *db.alias(alias); }
+};
+
+// Adds a register record for the company; returns its record number.
+std::uint32_t add_company(Station& s, int number, const char* codes = "++") {
+  xbase::Table& e = s.t("EMPRE");
+  EXPECT_TRUE(xbase::addrec(e, 0, no_wait));
+  EXPECT_TRUE(e.put("NUMERO", value::Value(number)));
+  for (const char* f : {"ESTADO", "CUENTA", "MEMORIA"}) EXPECT_TRUE(e.put(f, value::Value(std::string(codes) )));
+  std::uint32_t rec = e.recno();
+  EXPECT_TRUE(e.unlock());
+  return rec;
+}
+
+Values ramp(double base, int n) {
+  Values v(n);
+  for (int i = 0; i < n; ++i) v[i] = base + i;
+  return v;
+}
+
+TEST(Sections, KeysOfCompanies7And70NeverMeet) {
+  EXPECT_EQ(store::section_key(7, "B "), "  7B ");
+  EXPECT_EQ(store::section_key(70, "B "), " 70B ");
+  EXPECT_EQ(store::section_key(12, "PE"), " 12PE");
+  Folder f;
+  Station s(f);
+  ASSERT_TRUE(s.sec.write_data(70, "B ", {ramp(700, 21), ramp(701, 33), ramp(702, 21), ramp(703, 33)}));
+  ASSERT_TRUE(s.sec.write_data(7, "A1", {ramp(7, 40)}));
+  ASSERT_TRUE(s.t("DATOS").seek("  7"));
+  ASSERT_TRUE(s.t("DATOS").found());
+  EXPECT_EQ(s.t("DATOS").get(1).number(), 7);
+  EXPECT_FALSE(s.sec.exists("DATOS", 7, "B "));
+  EXPECT_EQ(s.sec.read_data(7, "B ", 4, 33)[0], Values(33, 0.0)) << "a missing section reads as zeros";
+  EXPECT_EQ(s.sec.read_data(70, "B ", 4, 33)[3][0], 703);
+  EXPECT_EQ(s.sec.read_text(7, "I3", 2)[1], std::string(store::kTextoWidth, ' '));
+}
+
+TEST(Sections, FixedSectionRecordsInOrderAndRewrittenInPlace) {
+  Folder f;
+  Station s(f);
+  ASSERT_TRUE(s.sec.write_data(7, "B ", {ramp(1, 21), ramp(100, 33), ramp(200, 21), ramp(300, 33)}));
+  ASSERT_TRUE(s.sec.write_data(7, "B ", {ramp(2, 21), ramp(101, 33), ramp(201, 21), ramp(301.255, 33)}));
+  EXPECT_EQ(s.t("DATOS").reccount(), 4u);
+  auto b = s.sec.read_data(7, "B ", 4, 33);
+  EXPECT_EQ(b[0][0], 2);
+  EXPECT_EQ(b[1][32], 133);
+  EXPECT_EQ(b[2][20], 221);
+  EXPECT_EQ(b[3][0], 301.26) << "values are stored and read in cents";
+  EXPECT_EQ(b[0][21], 0) << "assets have 21 values";
+  for (std::uint32_t r = 1; r <= 4; ++r) {
+    ASSERT_TRUE(s.t("DATOS").go_to(r));
+    EXPECT_EQ(s.t("DATOS").get(3).number(), b[r - 1][0]) << "record " << r << " in the order written";
+  }
+}
+
+TEST(Sections, ListSectionShrinksAndGrowsThroughDeletedRecords) {
+  Folder f;
+  Station s(f);
+  auto line = [](const char* t) { return text::pad(t, store::kTextoWidth); };
+  ASSERT_TRUE(s.sec.write_list(7, "I2", {line("uno"), line("dos"), line("tres"), line("cuatro"), line("cinco")}));
+  ASSERT_TRUE(s.sec.write_text(8, "I2", {line("otra empresa")}));
+  ASSERT_TRUE(s.sec.write_list(7, "I2", {line("uno"), line(""), line("tres"), line("cuatro")}));
+  EXPECT_EQ(s.sec.read_list(7, "I2"), (std::vector<std::string>{line("uno"), line("tres"), line("cuatro")}));
+  EXPECT_EQ(s.t("CARAC").reccount(), 6u);
+  ASSERT_TRUE(s.sec.write_list(7, "I2", {line("a"), line("b"), line("c"), line("d")}));
+  EXPECT_EQ(s.sec.read_list(7, "I2"), (std::vector<std::string>{line("a"), line("b"), line("c"), line("d")}));
+  EXPECT_EQ(s.t("CARAC").reccount(), 6u) << "a deleted record is recalled before any is appended";
+  ASSERT_TRUE(s.sec.write_list(7, "I2", {}));
+  EXPECT_TRUE(s.sec.read_list(7, "I2").empty());
+  EXPECT_EQ(s.sec.read_list(8, "I2").size(), 1u) << "the next company's list is untouched";
+  EXPECT_TRUE(s.t("CARAC").hide_deleted());
+}
+
+TEST(Sections, StatusResetsAfterEachStore) {
+  Folder f;
+  Station s(f);
+  std::uint32_t rec = add_company(s, 7);
+  auto codes = [&] {
+    xbase::Table& e = s.t("EMPRE");
+    EXPECT_TRUE(e.go_to(rec));
+    return e.get("ESTADO").text() + e.get("CUENTA").text() + e.get("MEMORIA").text();
+  };
+  auto reset_to = [&](const char* after, std::string_view code) {
+    xbase::Table& e = s.t("EMPRE");
+    EXPECT_TRUE(e.go_to(rec));
+    EXPECT_TRUE(xbase::reclock(e, 0, no_wait));
+    for (const char* field : {"ESTADO", "CUENTA", "MEMORIA"}) EXPECT_TRUE(e.put(field, value::Value("+ ")));
+    EXPECT_TRUE(e.unlock());
+    EXPECT_TRUE(s.sec.stored(rec, code));
+    EXPECT_EQ(codes(), after) << '"' << code << '"';
+  };
+  reset_to("      ", "B ");
+  reset_to("      ", "");
+  reset_to("  + + ", "A1");
+  reset_to("L + + ", "L5");
+  reset_to("+ +   ", "M3");
+  reset_to("+ + + ", "BA");
+  reset_to("+ + + ", "L6");
+}
+
+TEST(Sections, TwoWorkstationsAppendingToOneSection) {
+  Folder f;
+  Station a(f), b(f);
+  ASSERT_TRUE(a.sec.write_data(7, "D1", {ramp(1, 34)}));
+  ASSERT_TRUE(b.sec.write_data(8, "D1", {ramp(2, 34)}));
+  EXPECT_EQ(a.sec.read_data(8, "D1", 1, 34)[0][0], 2) << "each sees the other's appends";
+  EXPECT_EQ(b.sec.read_data(7, "D1", 1, 34)[0][0], 1);
+  EXPECT_EQ(a.t("DATOS").reccount(), 2u);
+}
+
+}  // namespace
