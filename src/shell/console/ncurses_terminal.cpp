@@ -92,6 +92,17 @@ NcursesTerminal::NcursesTerminal() : s_(std::make_unique<State>()) {
   nonl();
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
+  // Keys some terminals (and terminal multiplexers) send other than their description says.
+  const std::pair<const char*, int> extra_keys[] = {
+      {"\033[1~", KEY_HOME}, {"\033[7~", KEY_HOME}, {"\033[H", KEY_HOME},  {"\033OH", KEY_HOME},
+      {"\033[4~", KEY_END},  {"\033[8~", KEY_END},  {"\033[F", KEY_END},   {"\033OF", KEY_END},
+      {"\033[2~", KEY_IC},   {"\033[3~", KEY_DC},   {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+      {"\033[A", KEY_UP},    {"\033[B", KEY_DOWN},  {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},
+      {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN},  {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT},
+      {"\033OM", KEY_ENTER},
+  };
+  for (auto [sequence, code] : extra_keys)
+    if (key_defined(sequence) == 0) define_key(sequence, code);
   if (has_colors()) {
     start_color();
     s_->colour = true;
@@ -177,9 +188,28 @@ void NcursesTerminal::present(const Grid& g) {
   refresh();
 }
 
+// After an Escape: when more bytes follow at once, the Escape opened the sequence of a key the
+// terminal description does not name. The sequence is read to its end and dropped, so that
+// none of its characters reaches a field. True when there was such a sequence.
+static bool rest_of_sequence() {
+  timeout(0);
+  wint_t ch;
+  int rc = get_wch(&ch);
+  if (rc == ERR) return false;  // Escape alone
+  if (rc == OK && (ch == '[' || ch == 'O')) {
+    // Parameters and intermediates up to the final byte.
+    for (int n = 0; n < 16; ++n) {
+      timeout(10);
+      if (get_wch(&ch) != OK) break;
+      if (ch >= 0x40 && ch <= 0x7E) break;
+    }
+  }
+  return true;  // Alt with a key, or a control sequence: both dropped
+}
+
 std::optional<int> NcursesTerminal::read_key(std::optional<int> timeout_ms) {
-  timeout(timeout_ms ? *timeout_ms : -1);
   for (;;) {
+    timeout(timeout_ms ? *timeout_ms : -1);
     wint_t ch;
     int rc = get_wch(&ch);
     if (rc == ERR) {
@@ -193,6 +223,7 @@ std::optional<int> NcursesTerminal::read_key(std::optional<int> timeout_ms) {
       continue;
     }
     if (s_->too_small) continue;  // nothing can be seen: keys typed now are not taken
+    if (rc != KEY_CODE_YES && ch == 27 && rest_of_sequence()) continue;  // a key we do not know
     int k = map_key(rc == KEY_CODE_YES, static_cast<unsigned int>(ch));
     if (k) return k;
     // an unknown key is ignored
