@@ -1,9 +1,10 @@
-// Start-up on a working folder of 998 full companies: the work from the start to the title
-// screen's key prompt when the indexes exist, and the rebuilding of all four indexes.
+// A working folder of 998 full companies: start-up to the title screen's key prompt when the
+// indexes exist, the rebuilding of all four indexes, and choosing and loading a company.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "full_folder.h"
 #include "shell/console/console.h"
@@ -11,16 +12,19 @@
 #include "shell/context.h"
 #include "shell/startup.h"
 #include "store/tables.h"
+#include "store/working_set.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 const std::string kFolder = "/tmp/dorvane-bench-full/DORV22";
 
+// Made once and kept between runs (a marker says it is complete).
 void ensure_folder() {
   static bool made = false;
-  if (made) return;
+  if (made || fs::exists(kFolder + "/.complete")) return;
   if (!bench_data::make_full_folder(kFolder, DORVANE_DATA_DIR)) std::abort();
+  std::ofstream(kFolder + "/.complete") << "998\n";
   made = true;
 }
 
@@ -60,6 +64,27 @@ void BM_RebuildAllFourIndexes(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RebuildAllFourIndexes)->Unit(benchmark::kMillisecond);
+
+// Choosing a company: the prompt's seek in the register, then the working set loaded from its
+// sections (as F_RENTA does, without the reservation's write).
+void BM_SeekAndLoadCompany(benchmark::State& state) {
+  ensure_folder();
+  console::MemoryTerminal term;
+  console::Console con(term);
+  shell::Context ctx(con, kFolder);
+  ctx.drive_root = "/tmp/dorvane-bench-full";
+  if (!shell::load_configuration(ctx) || !shell::open_tables(ctx)) std::abort();
+  store::Sections sections = ctx.sections();
+  xbase::Table& empre = *ctx.db.alias("EMPRE");
+  int company = 1;
+  for (auto _ : state) {
+    company = company * 7 % 997 + 1;
+    if (!empre.seek(static_cast<double>(company)) || !empre.found()) std::abort();
+    store::F_DATOSINI(sections, ctx.db, ctx.ws, company);
+  }
+  benchmark::DoNotOptimize(ctx.ws.A_ACTI1.data());
+}
+BENCHMARK(BM_SeekAndLoadCompany)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "shell/money.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -43,6 +44,24 @@ bool decimal_units(double x, int decimals, long double& units_out) {
 
 double round_to(double x, int decimals) {
   if (!std::isfinite(x) || x == 0) return x == 0 ? 0.0 : x;
+  // Fast path: away from a half, the binary product rounds the same way as the decimal
+  // figure, and the division of two exact integers gives the double nearest the result.
+  // Only values within a hair of a half take the decimal road below.
+  if (decimals >= 0 && decimals <= 15) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double scale = kPowers[decimals];
+    const double scaled = std::fabs(x) * scale;
+    if (scaled < 1e15) {
+      const double whole = std::floor(scaled);
+      const double fraction = scaled - whole;
+      // The band covers what 15 significant digits can move a figure of this size.
+      if (std::fabs(fraction - 0.5) > std::max(1e-7, scaled * 1e-14)) {
+        double r = (fraction > 0.5 ? whole + 1 : whole) / scale;
+        return std::signbit(x) && r != 0 ? -r : r;
+      }
+    }
+  }
   long double units;
   if (!decimal_units(x, decimals, units)) return x;
   // Back through decimal text, so the result is the double nearest the rounded figure.

@@ -28,9 +28,12 @@ static bool in_section(Table& t, int company, std::string_view code) {
          t.get(2).text() == text::pad(code, 2);
 }
 
-std::vector<Values> Sections::read_data(int company, std::string_view code, int records, int values) {
+std::vector<Values> Sections::read_data(int company, std::string_view code, int records, int values,
+                                        bool* found) {
   std::vector<Values> out(records, Values(values, 0.0));
-  if (!exists("DATOS", company, code)) return out;
+  const bool exists_now = exists("DATOS", company, code);
+  if (found) *found = exists_now;
+  if (!exists_now) return out;
   Table& t = *table("DATOS");
   for (int r = 0; r < records; ++r) {
     if (r > 0 && !t.skip(1)) break;

@@ -41,7 +41,9 @@ class Sections {
   bool exists(const char* alias, int company, std::string_view code);
 
   // `records` records of `values` values; a missing section or record reads as zeros.
-  std::vector<Values> read_data(int company, std::string_view code, int records, int values);
+  // `found`, when given, tells whether the section exists.
+  std::vector<Values> read_data(int company, std::string_view code, int records, int values,
+                                bool* found = nullptr);
   // `records` lines of TEXTO; missing ones read as blanks.
   std::vector<std::string> read_text(int company, std::string_view code, int records);
   // Every visible record of a list section, in order.

@@ -30,8 +30,7 @@ void copy_into(std::vector<double>& slots, const Values& v, int first_value) {
 bool F_DATOSINI(Sections& sec, xbase::Workspace& db, WorkingSet& ws, int n) {
   // The optional sections: values of one record, and whether it exists.
   auto section = [&](const char* code, int values, bool& found) {
-    found = sec.exists("DATOS", n, code);
-    return sec.read_data(n, code, 1, values)[0];
+    return sec.read_data(n, code, 1, values, &found)[0];
   };
 
   // Balance sheet and profit and loss.

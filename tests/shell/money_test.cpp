@@ -15,6 +15,14 @@ TEST(Money, CentsRoundsDecimalHalvesAwayFromZero) {
   for (const Case& c : cases) EXPECT_EQ(money::cents(c.in), c.out) << c.in;
 }
 
+TEST(Money, LargeFiguresNearAHalfRoundAsWritten) {
+  EXPECT_EQ(money::cents(9999999999.995), 10000000000.00);
+  EXPECT_EQ(money::cents(-99999999.995), -100000000.00);
+  EXPECT_EQ(money::cents(12345678.905), 12345678.91);
+  EXPECT_EQ(money::round_to(0.00005, 4), 0.0001);
+  EXPECT_EQ(money::round_to(123.45674999, 4), 123.4567);
+}
+
 TEST(Money, RoundsAComputedProductAsItsPrintedFigure) {
   // 1.15 * 3 is 3.4499999999999997 in binary; by hand it is 3.45 and rounds to 3.5.
   EXPECT_EQ(money::round_to(1.15 * 3, 1), 3.5);

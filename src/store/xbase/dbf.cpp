@@ -151,6 +151,33 @@ Result<DbfLayout> parse_header(std::string_view bytes, long long file_size, cons
 }
 
 double decode_number(std::string_view raw) {
+  // The usual field, "[-]digits[.digits]" with at most 15 digits, is read exactly with
+  // integers: the digits as one whole number divided by the power of ten of its decimals,
+  // which gives the double nearest the written figure, as strtod would, at a fraction of
+  // its cost. Anything else goes through strtod.
+  {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0;
+    while (i < raw.size() && raw[i] == ' ') ++i;
+    bool negative = i < raw.size() && raw[i] == '-';
+    if (negative) ++i;
+    long long digits = 0;
+    int count = 0, decimals = -1;
+    bool plain = i < raw.size();
+    for (; i < raw.size() && raw[i] != ' '; ++i) {
+      char c = raw[i];
+      if (c == '.' && decimals < 0) { decimals = 0; continue; }
+      if (c < '0' || c > '9' || ++count > 15) { plain = false; break; }
+      digits = digits * 10 + (c - '0');
+      if (decimals >= 0) ++decimals;
+    }
+    while (plain && i < raw.size()) plain = raw[i++] == ' ';
+    if (plain && count > 0) {
+      double d = static_cast<double>(digits) / kPowers[decimals < 0 ? 0 : decimals];
+      return negative ? -d : d;
+    }
+  }
   char buf[32];
   std::size_t n = 0;
   for (char c : raw)
