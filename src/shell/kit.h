@@ -55,6 +55,11 @@ bool F_NIF(Context& ctx, const Var& var);
 // The check letter of a number, and the number's leading digits as a number.
 char nif_letter(long long number);
 
+// Tells a failure (the operation and the file, and what the system said) and asks whether to
+// try again; false when the user gives up.
+bool retry_or_quit(Context& ctx, const std::string& operation, const std::string& file,
+                   const std::string& detail);
+
 // Draws a data screen's background from the fixed-texts table: `key` seeks a block, "NO" takes
 // the block after the last one drawn.
 bool F_TITULO(Context& ctx, std::string_view key);

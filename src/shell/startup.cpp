@@ -85,29 +85,6 @@ std::string drive_root_for(const std::string& working_folder) {
   return std::filesystem::path(s).parent_path().string();
 }
 
-bool retry_or_quit(Context& ctx, const std::string& operation, const std::string& file,
-                   const std::string& detail) {
-  ctx.colour(kNormalColour);
-  F_ABRECUAD(ctx, 8, 4, 18, 75, text::cp850(" ERROR "));
-  ctx.con.say(12, 7, text::pad(operation + " " + file, 66));
-  // The system's own words, cut to the window.
-  std::string words = detail;
-  for (int row = 13; row <= 14 && !words.empty(); ++row) {
-    ctx.con.say(row, 7, words.substr(0, 66));
-    words = words.size() > 66 ? words.substr(66) : "";
-  }
-  ctx.con.say(17, 7, text::cp850("¿ REINTENTAR ?  [ ]  [+] Sí / [-] Salir del programa"));
-  ctx.form.confirm = false;
-  ctx.warn();
-  ctx.MOPCION = " ";
-  F_GET(ctx, 17, 24, Var("MOPCION", ctx.MOPCION), "#", {},
-        [&ctx] { return F_MENU(ctx, ctx.MOPCION, "+-"); });
-  ctx.form.read(ctx);
-  ctx.restore_confirm();
-  F_CIERCUAD(ctx);
-  return ctx.MOPCION == "+";
-}
-
 bool load_configuration(Context& ctx) {
   create_configuration(ctx.mem);
   const std::string mem_path = ctx.path("SOCMEMOR.MEM");

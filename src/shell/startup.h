@@ -26,9 +26,4 @@ bool open_tables(Context& ctx);
 // The folder that stands for the drive root: DORVANE_UNIDAD, or the working folder's parent.
 std::string drive_root_for(const std::string& working_folder);
 
-// Tells a failure (the operation and the file, and what the system said) and asks whether to
-// try again; false when the user gives up.
-bool retry_or_quit(Context& ctx, const std::string& operation, const std::string& file,
-                   const std::string& detail);
-
 }  // namespace shell

@@ -4,7 +4,6 @@
 #include "shell/cp850.h"
 #include "shell/kit.h"
 #include "shell/mask.h"
-#include "shell/startup.h"
 
 namespace store {
 
