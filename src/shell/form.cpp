@@ -12,6 +12,7 @@ struct Form::Running {
   int active = -1;
   std::optional<mask::Editor> editor;
   bool ended = false;
+  bool leave = false;
   bool updated = false;
 };
 
@@ -34,6 +35,10 @@ const Field* Form::active() const {
 std::string Form::var_name() const {
   const Field* f = active();
   return f ? f->var.name() : std::string();
+}
+
+void Form::leave_field() {
+  if (!running_.empty()) running_.back()->leave = true;
 }
 
 void Form::end_read() {
@@ -66,10 +71,15 @@ Form::Exit Form::edit(Context& ctx, Running& run) {
       handler(ctx);
       if (run.ended) return Exit::Ended;
       load();
-      continue;
+      if (!run.leave) continue;
     }
 
     std::optional<Exit> leaving;
+    if (run.leave) {
+      run.leave = false;
+      leaving = Exit::Next;
+      k = 0;
+    }
     switch (k) {
       case key::kUp: leaving = Exit::Up; break;
       case key::kDown:
@@ -84,6 +94,7 @@ Form::Exit Form::edit(Context& ctx, Running& run) {
       case key::kDelete: ed.del(); break;
       case key::kBackspace: ed.backspace(); break;
       case key::kInsert: ed.toggle_insert(); break;
+      case key::kClearToEnd: ed.clear_to_end(); break;
       default:
         if (key::printable(k)) {
           auto typed = ed.type(static_cast<unsigned char>(k));
@@ -91,7 +102,7 @@ Form::Exit Form::edit(Context& ctx, Running& run) {
         }
         break;  // Escape and unknown keys do nothing unless bound
     }
-    show(ctx, f, ed.display(), true);
+    show(ctx, f, run.editor->display(), true);
     if (!leaving) continue;
 
     auto v = ed.value();
@@ -129,7 +140,8 @@ bool Form::read(Context& ctx) {
   while (pos >= 0 && !run.ended) {
     run.active = pos;
     Exit exit = edit(ctx, run);
-    if (exit == Exit::Ended || exit == Exit::Write) break;
+    // An exit check may end the read too (end_read): then no further field is entered.
+    if (exit == Exit::Ended || exit == Exit::Write || run.ended) break;
     int next = -1;
     if (exit == Exit::Up) next = enterable(pos - 1, -1);
     else next = enterable(pos + 1, +1);

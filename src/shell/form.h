@@ -43,6 +43,9 @@ class Form {
   // is not run and the variable keeps what the handler gave it. Outside a read it discards the
   // pending list.
   void end_read();
+  // From a key handler: leaves the current field as Enter would (its exit check runs), so that
+  // a key the handler took over still moves on.
+  void leave_field();
   // Whether any field was changed during the last read.
   bool updated() const { return updated_; }
   // The field being edited by the innermost running read, and its variable's name.

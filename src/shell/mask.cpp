@@ -304,6 +304,16 @@ void Editor::del() {
   display_[p] = ' ';
 }
 
+void Editor::clear_to_end() {
+  at_end_ = false;
+  if (type_ == value::Type::Number) {
+    del();
+    return;
+  }
+  for (int p = cursor_; p < static_cast<int>(display_.size()); ++p)
+    if (editable(p)) display_[p] = ' ';
+}
+
 void Editor::backspace() {
   if (type_ == value::Type::Number) {
     if (!typed_) {

@@ -47,6 +47,7 @@ class Editor {
   void end();
   void backspace();
   void del();
+  void clear_to_end();
   void toggle_insert() { insert_ = !insert_; }
   bool insert_mode() const { return insert_; }
 

@@ -66,6 +66,17 @@ std::vector<std::string> Sections::read_list(int company, std::string_view code)
   return out;
 }
 
+std::vector<Sections::ListRecord> Sections::read_list_records(int company, std::string_view code) {
+  std::vector<ListRecord> out;
+  if (!exists("CARAC", company, code)) return out;
+  Table& t = *table("CARAC");
+  while (in_section(t, company, code)) {
+    out.push_back({text::pad(t.get(3).text(), kTextoWidth), t.deleted()});
+    if (!t.skip(1)) break;
+  }
+  return out;
+}
+
 Status Sections::lock(Table& t) {
   if (xbase::reclock(t, 0, wait_)) return {};
   return Status::fail(t.path() + ": record " + std::to_string(t.recno()) + " cannot be locked");
@@ -102,14 +113,15 @@ Status Sections::write_text(int company, std::string_view code, const std::vecto
   return {};
 }
 
-Status Sections::write_list(int company, std::string_view code, const std::vector<std::string>& lines) {
+Status Sections::write_list(int company, std::string_view code, const std::vector<std::string>& lines,
+                            bool keep_blank) {
   Table& t = *table("CARAC");
   const bool hidden = t.hide_deleted();
   t.set_hide_deleted(false);
   Status result;
   bool first = true;
   for (const std::string& line : lines) {
-    if (text::trim(line.substr(0, 78)).empty()) continue;  // a blank entry is not stored
+    if (!keep_blank && text::trim(line.substr(0, 78)).empty()) continue;  // a blank entry is not stored
     if (!(result = next_record(t, company, code, first))) break;
     first = false;
     if (t.deleted() && !(result = t.recall())) break;

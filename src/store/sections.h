@@ -48,12 +48,20 @@ class Sections {
   std::vector<std::string> read_text(int company, std::string_view code, int records);
   // Every visible record of a list section, in order.
   std::vector<std::string> read_list(int company, std::string_view code);
+  // The same with each record's deleted mark (deleted records are visible while list screens run).
+  struct ListRecord {
+    std::string text;
+    bool deleted;
+  };
+  std::vector<ListRecord> read_list_records(int company, std::string_view code);
 
   // Stores a section of fixed records; a record given fewer values keeps the others.
   xbase::Status write_data(int company, std::string_view code, const std::vector<Values>& records);
   xbase::Status write_text(int company, std::string_view code, const std::vector<std::string>& lines);
-  // Stores a list section (deleted records are shown while it is stored).
-  xbase::Status write_list(int company, std::string_view code, const std::vector<std::string>& lines);
+  // Stores a list section (deleted records are shown while it is stored). Blank lines are left
+  // out unless `keep_blank` (a list whose entries take two records, the second maybe blank).
+  xbase::Status write_list(int company, std::string_view code, const std::vector<std::string>& lines,
+                           bool keep_blank = false);
 
   // The status reset after a section is stored, on the register record `register_recno`, and
   // the commit MMEMDOS asks for. `code` is the section code, or "" for the register's own

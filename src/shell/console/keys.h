@@ -17,6 +17,7 @@ inline constexpr int kPageUp = 18;
 inline constexpr int kLeft = 19;
 inline constexpr int kInsert = 22;
 inline constexpr int kDown = 24;
+inline constexpr int kClearToEnd = 25;  // Ctrl-Y: the field is blanked from the cursor on
 inline constexpr int kEscape = 27;
 
 // A key that stands for itself in a field: a printable code page 850 character.

@@ -66,6 +66,7 @@ int map_key(bool is_function, unsigned int code) {
     case 127:
     case 8: return key::kBackspace;
     case '\t': return key::kTab;
+    case 25: return key::kClearToEnd;
     default: break;
   }
   if (code < 32) return 0;

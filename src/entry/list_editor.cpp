@@ -1,0 +1,540 @@
+#include "entry/list_editor.h"
+
+#include <cstdlib>
+
+#include "entry/entry.h"
+#include "shell/calculator.h"
+#include "shell/console/keys.h"
+#include "shell/cp850.h"
+#include "shell/kit.h"
+#include "shell/mask.h"
+#include "shell/money.h"
+#include "store/codes.h"
+#include "store/tables.h"
+
+namespace entry {
+
+using shell::Context;
+using shell::F_GET;
+using shell::Var;
+using value::Value;
+namespace key = console::key;
+
+namespace {
+
+bool is_number(const ListField& f) {
+  return f.kind == ListFieldKind::Number || f.kind == ListFieldKind::Computed;
+}
+
+bool blank(const Value& v) { return v.is_text() ? text::trim(v.text()).empty() : v.number() == 0; }
+
+// Whether a number can be written in the field's stored width.
+bool fits(const ListField& f, double v) {
+  return money::str(v, f.width, f.decimals).find('*') == std::string::npos;
+}
+
+constexpr int kTop = 8, kRows = 10;  // the list window: rows 8 to 17
+
+}  // namespace
+
+bool ListEntry::empty() const { return values.empty() || blank(values[0]); }
+
+ListEntry empty_entry(const ListKind& kind) {
+  ListEntry e;
+  for (const ListField& f : kind.fields)
+    e.values.push_back(is_number(f) ? Value(0.0) : Value(std::string(f.width, ' ')));
+  e.second = std::string(store::kTextoWidth, ' ');
+  return e;
+}
+
+std::vector<ListEntry> load_entries(const ListKind& kind, const std::vector<std::string>& records,
+                                    const std::vector<bool>& deleted) {
+  std::vector<ListEntry> out;
+  const std::size_t step = kind.two_records ? 2 : 1;
+  for (std::size_t r = 0; r < records.size(); r += step) {
+    const std::string line = text::pad(records[r], store::kTextoWidth);
+    if (deleted[r] || text::trim(line.substr(0, 78)).empty()) continue;
+    ListEntry e;
+    for (const ListField& f : kind.fields) {
+      std::string part = line.substr(f.from - 1, f.width);
+      if (is_number(f)) e.values.push_back(money::round_to(std::atof(part.c_str()), f.decimals));
+      else e.values.push_back(text::pad(part, f.width));
+    }
+    e.second = text::pad(r + 1 < records.size() && kind.two_records ? records[r + 1] : "", store::kTextoWidth);
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+std::vector<std::string> entry_records(const ListKind& kind, const ListEntry& e, bool first) {
+  std::string line(store::kTextoWidth, ' ');
+  for (std::size_t i = 0; i < kind.fields.size(); ++i) {
+    const ListField& f = kind.fields[i];
+    if (f.footer_row && !first) continue;  // the company's values go with the first entry only
+    std::string part;
+    if (is_number(f)) {
+      double v = e.values[i].number();
+      part = v == 0 || !fits(f, v) ? std::string(f.width, ' ') : money::str(v, f.width, f.decimals);
+    } else {
+      part = text::pad(e.values[i].text(), f.width);
+    }
+    line.replace(f.from - 1, f.width, part);
+  }
+  std::vector<std::string> out{line};
+  if (kind.two_records) out.push_back(text::pad(e.second, store::kTextoWidth));
+  return out;
+}
+
+MemberShares member_shares(const ListKind& kind, const std::vector<ListEntry>& entries) {
+  MemberShares s;
+  if (!kind.members) return s;
+  const std::size_t share = kind.fields.size() - 1, residence = 3;
+  for (const ListEntry& e : entries) {
+    if (e.empty()) continue;
+    const std::string& r = e.values[residence].text();
+    if (r == "R") s.residents += e.values[share].number();
+    if (r == "X") s.non_residents += e.values[share].number();
+  }
+  s.residents = std::clamp(money::round_to(s.residents, 4), 0.0, 100.0);
+  s.non_residents = std::clamp(money::round_to(s.non_residents, 4), 0.0, 100.0);
+  if (s.residents + s.non_residents > 100) s.non_residents = money::round_to(100 - s.residents, 4);
+  s.unidentified = money::round_to(100 - s.residents - s.non_residents, 4);
+  return s;
+}
+
+namespace {
+
+// One run of the editor on one list.
+class Editor {
+ public:
+  Editor(Context& ctx, const ListKind& kind) : ctx_(ctx), kind_(kind) {}
+  bool run(std::string_view block, bool force_store);
+
+ private:
+  int row_of(int index) const { return kTop + index - top_; }
+  void clear_row(int row);
+  void paint_row(int index);
+  void paint_window();
+  void paint_members_footer();
+  double imputed(double share) const { return money::cents(ctx_.ws.M_BASETRAN * share / 100); }
+  double shares_total() const;
+  bool edit_entries();   // false on Escape
+  bool edit_entry();     // false on Escape
+  bool footer(bool edit);  // false on Escape
+  void move();
+  bool store();
+  void add_field(std::size_t i, int row, int col);
+  bool check(std::size_t i);
+  bool role_entered();
+  bool role_left(const Var& var);
+  void close_windows();
+  void capture_movement_keys(bool on);
+
+  Context& ctx_;
+  const ListKind& kind_;
+  std::vector<ListEntry> entries_;
+  int top_ = 0;      // the entry on the window's first row
+  int current_ = 0;  // the entry being edited
+  int captured_ = 0;  // the movement key taken in the key field
+  console::Region blank_row_;
+  std::size_t base_windows_ = 0;
+};
+
+void Editor::clear_row(int row) {
+  console::Region r = blank_row_;
+  r.top = r.bottom = row;
+  ctx_.con.restore(r);
+}
+
+void Editor::paint_row(int index) {
+  const int row = row_of(index);
+  if (row < kTop || row >= kTop + kRows) return;
+  clear_row(row);
+  if (index >= static_cast<int>(entries_.size()) || entries_[index].empty()) return;
+  ctx_.colour(shell::kTitleColour);
+  for (std::size_t i = 0; i < kind_.fields.size(); ++i) {
+    const ListField& f = kind_.fields[i];
+    if (f.footer_row) continue;
+    const Value& v = entries_[index].values[i];
+    ctx_.con.say(row, f.col, is_number(f) ? shell::mask::transform(v, f.mask) : text::pad(v.text(), f.width));
+  }
+  ctx_.colour(shell::kNormalColour);
+}
+
+void Editor::paint_window() {
+  for (int i = top_; i < top_ + kRows; ++i) paint_row(i);
+}
+
+double Editor::shares_total() const {
+  double total = 0;
+  for (const ListEntry& e : entries_)
+    if (!e.empty()) total += e.values.back().number();
+  return money::round_to(total, 4);
+}
+
+void Editor::paint_members_footer() {
+  const double unidentified = money::round_to(100 - shares_total(), 4);
+  double amount = 0;
+  if (unidentified > 0) {
+    amount = ctx_.ws.M_BASETRAN;
+    for (const ListEntry& e : entries_)
+      if (!e.empty()) amount -= e.values[6].number();
+    amount = money::cents(amount);
+  }
+  ctx_.colour(shell::kTitleColour);
+  ctx_.con.say(19, 24, "SOCIOS NO IDENTIFICADOS");
+  ctx_.con.say(19, 57, shell::mask::transform(amount, "99999,999.99"));
+  ctx_.con.say(19, 70, shell::mask::transform(unidentified, "999.9999"));
+  ctx_.colour(shell::kNormalColour);
+}
+
+bool Editor::check(std::size_t i) {
+  const ListField& f = kind_.fields[i];
+  const Value& v = entries_[current_].values[i];
+  bool ok = true;
+  if (f.letters) ok = std::string_view(f.letters).find(v.text()) != std::string_view::npos;
+  if (f.inside) ok = std::string_view(f.inside).find(v.text()) != std::string_view::npos;
+  if (is_number(f)) ok = fits(f, v.number());
+  if (ok && kind_.members && i + 1 == kind_.fields.size()) {
+    const double share = v.number();
+    ok = share >= 0 && share <= 100 && shares_total() <= 100;
+    if (ok) {
+      entries_[current_].values[6] = imputed(share);
+      ctx_.colour(shell::kTitleColour);
+      ctx_.con.say(row_of(current_), 57, shell::mask::transform(entries_[current_].values[6], "99999,999.99"));
+      ctx_.colour(shell::kNormalColour);
+      paint_members_footer();
+    }
+  }
+  if (!ok) ctx_.warn();
+  return ok;
+}
+
+bool Editor::role_entered() {
+  shell::clear_message(ctx_);
+  ctx_.con.say(23, 4, "Cargo s/ Tabla");
+  shell::F_ABRECUAD(ctx_, 5, 62, 22, 79, "TABLA DE CARGOS");
+  const char* codes = "1234567890";
+  for (int k = 0; k < 10; ++k) {
+    ctx_.con.say(8 + k, 63, std::string(1, codes[k]));
+    ctx_.con.say(8 + k, 65, store::A_CARGO()[k == 9 ? 9 : k]);
+  }
+  ctx_.con.say(18, 65, store::A_CARGO()[10]);
+  ctx_.con.say(19, 63, "R");
+  ctx_.con.say(19, 65, store::A_CARGO()[11]);
+  return true;
+}
+
+// The role's text: codes "1" to "9" and "0" are roles 1 to 10, a blank 11, "R" 12.
+std::string role_text(const std::string& code) {
+  const auto& roles = store::A_CARGO();
+  if (code == " ") return roles[10];
+  if (code == "R") return roles[11];
+  if (code == "0") return roles[9];
+  if (code.size() == 1 && code[0] >= '1' && code[0] <= '9') return roles[code[0] - '1'];
+  return "";
+}
+
+bool Editor::role_left(const Var& var) {
+  const std::string code = var.get().text();
+  if (code.size() != 1 || std::string_view("1234567890 R").find(code) == std::string_view::npos) {
+    ctx_.warn();
+    return false;
+  }
+  shell::F_CIERCUAD(ctx_);
+  shell::F_ABRECUAD(ctx_, 7, 48, 22, 79, " DATOS DEL CARGO ");
+  std::string& second = entries_[current_].second;
+  ctx_.con.say(11, 49, "Cargo   :");
+  ctx_.con.say(11, 59, role_text(code));
+  const char* labels[] = {"Fecha    ", "Duración ", "Notaría  ", "Domicilio", "Provincia"};
+  for (int i = 0; i < 5; ++i) ctx_.con.say(12 + i, 49, text::cp850(labels[i]));
+  value::Date date = value::Date::parse_dmy(second.substr(0, 8)).value_or(value::Date{});
+  std::string duration = second.substr(8, 2), notary = second.substr(10, 15),
+              province = second.substr(36, 2), address = second.substr(38, 15);
+  bool editable = false;
+  const bool confirm = ctx_.form.confirm;
+  for (;;) {
+    F_GET(ctx_, 12, 59, Var("MFECHA", date), "");
+    F_GET(ctx_, 13, 59, Var("MDURACION", duration), "!!");
+    F_GET(ctx_, 14, 59, Var("MNOTARIA", notary), std::string(15, '!'));
+    F_GET(ctx_, 15, 59, Var("MDOMICILIO", address), std::string(15, '!'));
+    F_GET(ctx_, 16, 59, Var("MPROVINCIA", province), "99");
+    if (editable) ctx_.form.read(ctx_);
+    else ctx_.form.clear();
+    ctx_.form.confirm = false;
+    ctx_.warn();
+    ctx_.con.say(21, 50, text::cp850("¿VALE?  [ ] [+] Rev./[-] No"));
+    std::string answer = " ";
+    ctx_.M_ULTIMA_T = 0;
+    ctx_.form.bind(key::kEscape, shell::F_SETVALID);
+    F_GET(ctx_, 21, 59, Var("MVALE", answer), "#", {},
+          [this, &answer] { return shell::F_MENU(ctx_, answer, " +-"); });
+    ctx_.form.read(ctx_);
+    ctx_.form.bind(key::kEscape, shell::F_ESCAPE);
+    ctx_.form.confirm = confirm;
+    if (ctx_.M_ULTIMA_T == key::kEscape || answer == "-") break;
+    if (answer == "+") {
+      editable = true;
+      continue;
+    }
+    if (editable) {
+      // Positions 26 to 36 and 54 to 78 are kept as they were.
+      std::string rebuilt = second;
+      rebuilt.replace(0, 8, date.dmy());
+      rebuilt.replace(8, 2, text::pad(duration, 2));
+      rebuilt.replace(10, 15, text::pad(notary, 15));
+      rebuilt.replace(36, 2, text::pad(province, 2));
+      rebuilt.replace(38, 15, text::pad(address, 15));
+      second = rebuilt;
+    }
+    break;
+  }
+  shell::F_CIERCUAD(ctx_);
+  return true;
+}
+
+// While the cursor is in the key field, "-" and the movement keys are taken over: the key is
+// remembered and the field is left as with Enter, so that its check still runs.
+void Editor::capture_movement_keys(bool on) {
+  for (int k : {int{'-'}, key::kDown, key::kUp, key::kPageDown, key::kPageUp}) {
+    if (!on) {
+      ctx_.form.unbind(k);
+      continue;
+    }
+    ctx_.form.bind(k, [this](Context& c) {
+      captured_ = c.M_ULTIMA_T = c.con.last_key();
+      c.con.flush_input();
+      c.form.leave_field();
+    });
+  }
+}
+
+void Editor::add_field(std::size_t i, int row, int col) {
+  const ListField& f = kind_.fields[i];
+  Value& v = entries_[current_].values[i];
+  const std::string name = "A_VAR" + std::to_string(i + 1);
+  const std::string mask = is_number(f) ? f.mask : std::string(f.width, '!');
+  if (i == 0) {
+    F_GET(ctx_, row, col, Var(name, v), mask,
+          [this] {
+            ctx_.con.say(21, 4, text::cp850("Movimiento Pantalla : [Flechas : Arr./Aba.] / [Av.Pág.] / [Re.Pág.]"));
+            shell::clear_message(ctx_);
+            ctx_.con.say(23, 4, "En blanco borra. [-] Salir");
+            captured_ = 0;
+            capture_movement_keys(true);
+            return true;
+          },
+          [this, name, &v] {
+            capture_movement_keys(false);
+            if (kind_.fields[0].nif && !blank(v) && !shell::F_NIF(ctx_, Var(name, v))) {
+              captured_ = 0;  // the movement waits for a valid number
+              capture_movement_keys(true);
+              return false;
+            }
+            if (blank(v) || captured_) ctx_.form.end_read();
+            return true;
+          });
+    return;
+  }
+  if (f.kind == ListFieldKind::Role) {
+    F_GET(ctx_, row, col, Var(name, v), "!", [this] { return role_entered(); },
+          [this, name, &v] { return role_left(Var(name, v)); });
+    return;
+  }
+  F_GET(ctx_, row, col, Var(name, v), mask,
+        [this, &f] {
+          if (f.calculator) {
+            shell::F_WHEN(ctx_, 1, f.converter ? "[+] Calculadora; [/] Conversor Euros" : "[+] Calculadora ");
+            ctx_.form.bind('+', shell::F_CALCULA);
+            if (f.converter) ctx_.form.bind('/', shell::F_CALCEUR);
+          } else {
+            shell::F_WHEN(ctx_, f.help ? 1 : 0, f.help ? text::cp850(f.help) : "");
+          }
+          return true;
+        },
+        [this, i] {
+          ctx_.form.unbind('+');
+          ctx_.form.unbind('/');
+          return check(i);
+        });
+}
+
+void Editor::close_windows() {
+  while (ctx_.A_VENTANA.size() > base_windows_) shell::F_CIERCUAD(ctx_);
+}
+
+bool Editor::edit_entry() {
+  const int row = row_of(current_);
+  clear_row(row);
+  for (std::size_t i = 0; i < kind_.fields.size(); ++i) {
+    const ListField& f = kind_.fields[i];
+    if (f.footer_row) continue;
+    if (f.kind == ListFieldKind::Computed) {
+      ctx_.con.say(row, f.col, shell::mask::transform(entries_[current_].values[i], f.mask));
+      continue;
+    }
+    add_field(i, row, f.col);
+  }
+  ctx_.MOPCION = " ";
+  ctx_.form.read(ctx_);
+  close_windows();
+  capture_movement_keys(false);
+  ctx_.form.unbind('+');
+  ctx_.form.unbind('/');
+  if (ctx_.MOPCION == "-") return false;  // Escape
+  if (entries_[current_].empty()) {
+    entries_[current_] = empty_entry(kind_);
+    clear_row(row);
+    if (kind_.members) paint_members_footer();
+  } else {
+    paint_row(current_);
+  }
+  return true;
+}
+
+void Editor::move() {
+  const int count = static_cast<int>(entries_.size());
+  switch (captured_) {
+    case key::kUp:
+      if (current_ > 0) --current_;
+      break;
+    case key::kPageDown:
+      top_ = std::min(top_ + kRows - 1, count - 1);
+      current_ = top_;
+      paint_window();
+      return;
+    case key::kPageUp:
+      top_ = std::max(0, top_ - (kRows - 1));
+      current_ = top_;
+      paint_window();
+      return;
+    default:  // Down, or the entry left with Enter
+      if (++current_ == count) entries_.push_back(empty_entry(kind_));
+      break;
+  }
+  if (current_ >= top_ + kRows) {
+    top_ = current_ - kRows + 1;
+    paint_window();
+  } else if (current_ < top_) {
+    top_ = current_;
+    paint_window();
+  }
+}
+
+bool Editor::edit_entries() {
+  for (;;) {
+    if (!edit_entry()) return false;
+    if (captured_ == '-') return true;
+    move();
+  }
+}
+
+bool Editor::footer(bool edit) {
+  if (kind_.members) paint_members_footer();
+  bool any = false;
+  for (std::size_t i = 0; i < kind_.fields.size(); ++i) {
+    const ListField& f = kind_.fields[i];
+    if (!f.footer_row) continue;
+    any = true;
+    Value& v = entries_[0].values[i];
+    F_GET(ctx_, f.footer_row, f.col, Var("A_VAR" + std::to_string(i + 1), v), f.mask, {},
+          [this, &f, &v] {
+            if (fits(f, v.number())) return true;
+            ctx_.warn();
+            return false;
+          });
+  }
+  if (!any) return true;
+  if (!edit) {
+    ctx_.form.clear();
+    return true;
+  }
+  const int saved = current_;
+  current_ = 0;
+  ctx_.MOPCION = " ";
+  ctx_.form.read(ctx_);
+  current_ = saved;
+  return ctx_.MOPCION != "-";
+}
+
+bool Editor::store() {
+  shell::clear_message(ctx_);
+  ctx_.con.say(23, 4, "GUARDANDO ... ");
+  ctx_.con.present();
+  if (kind_.members) {
+    MemberShares s = member_shares(kind_, entries_);
+    ctx_.ws.M_RESITRAN = s.residents;
+    ctx_.ws.M_NORETRAN = s.non_residents;
+    ctx_.ws.M_NOIDTRAN = s.unidentified;
+  }
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].empty()) continue;
+    for (auto& line : entry_records(kind_, entries_[i], i == 0)) lines.push_back(std::move(line));
+  }
+  for (;;) {
+    store::Sections sections = ctx_.sections();
+    xbase::Status s = sections.write_list(company(ctx_), kind_.code, lines, kind_.two_records);
+    if (s) s = sections.stored(register_record(ctx_), kind_.code);
+    if (s) return true;
+    if (!shell::retry_or_quit(ctx_, "NO SE PUEDE GRABAR LA LISTA EN", "SOCCARAC.DBF", s.error())) return false;
+  }
+}
+
+bool Editor::run(std::string_view block, bool force_store) {
+  // Load, with deleted records visible so that they can be passed over and later reused.
+  xbase::Table& carac = *ctx_.db.alias("CARAC");
+  const bool hidden = carac.hide_deleted();
+  carac.set_hide_deleted(false);
+  std::vector<std::string> records;
+  std::vector<bool> deleted;
+  for (auto& r : ctx_.sections().read_list_records(company(ctx_), kind_.code)) {
+    records.push_back(r.text);
+    deleted.push_back(r.deleted);
+  }
+  entries_ = load_entries(kind_, records, deleted);
+  bool edit = entries_.empty();
+  if (edit) entries_.push_back(empty_entry(kind_));
+  if (kind_.members)
+    for (ListEntry& e : entries_) e.values[6] = imputed(e.values.back().number());
+
+  shell::F_TITULO(ctx_, block);
+  blank_row_ = ctx_.con.save(kTop, 0, kTop, 79);
+  base_windows_ = ctx_.A_VENTANA.size();
+  paint_window();
+  ctx_.form.bind(key::kEscape, shell::F_ESCAPE);
+
+  bool edited = false, accepted = false;
+  for (;;) {
+    if (edit) {
+      edited = true;
+      if (!edit_entries() || !footer(true)) break;
+    } else {
+      footer(false);
+    }
+    ctx_.con.clear(21, 1, 21, 78);
+    ctx_.MOPCION = " ";
+    if (!shell::F_CORRECTO(ctx_, " +-")) break;
+    if (ctx_.MOPCION == "+") {
+      top_ = current_ = 0;
+      paint_window();
+      edit = true;
+      continue;
+    }
+    accepted = !(edited || force_store) || store();
+    break;
+  }
+  ctx_.form.unbind(key::kEscape);
+  carac.set_hide_deleted(hidden);
+  return accepted;
+}
+
+}  // namespace
+
+bool F_ENTRA(Context& ctx, std::string_view kind, std::string_view block, bool force_store) {
+  const ListKind* k = list_kind(kind);
+  if (!k) return false;
+  return Editor(ctx, *k).run(block, force_store);
+}
+
+}  // namespace entry

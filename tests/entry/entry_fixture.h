@@ -1,0 +1,60 @@
+#pragma once
+// A workstation with an open company on a folder of empty tables, and screen blocks for the
+// data screens: enough to run any data screen through the in-memory console.
+
+#include <string>
+#include <vector>
+
+#include "../shell/screen_fixture.h"
+#include "../store/tables_fixture.h"
+#include "shell/cp850.h"
+#include "store/sections.h"
+
+namespace testing_entry {
+
+// Screen blocks of 19 lines under their keys; the lines name their block and row.
+class Blocks : public shell::FixedTexts {
+ public:
+  explicit Blocks(std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+      lines_.push_back({key, std::string("BLOQUE ") + key});
+      lines_.push_back({key, ""});
+      for (int i = 0; i < 17; ++i) lines_.push_back({key, ""});
+    }
+  }
+  bool seek(std::string_view key) override {
+    for (pos_ = 0; pos_ < lines_.size(); ++pos_)
+      if (lines_[pos_].first == key) return true;
+    return false;
+  }
+  bool skip() override { return ++pos_ < lines_.size(); }
+  std::string line() const override { return pos_ < lines_.size() ? lines_[pos_].second : ""; }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> lines_;
+  std::size_t pos_ = 0;
+};
+
+struct Station : testing_screen::Screen {
+  Blocks blocks{"I2", "I4", "P1", "PA", "VI", "T1", "I "};
+  explicit Station(const testing_tables::Folder& f, int company = 7) {
+    testing_tables::open_all(ctx.db, f);
+    ctx.texts = &blocks;
+    xbase::Table& e = *ctx.db.alias("EMPRE");
+    EXPECT_TRUE(xbase::addrec(e, 0, [](double) { return false; }));
+    EXPECT_TRUE(e.put("NUMERO", value::Value(company)));
+    for (const char* field : {"ESTADO", "CUENTA", "MEMORIA"}) EXPECT_TRUE(e.put(field, value::Value("+ ")));
+    ctx.MREGISLIS = e.recno();
+    EXPECT_TRUE(e.unlock());
+    ctx.MNUMERO = company;
+  }
+  std::string register_field(const char* name) {
+    xbase::Table& e = *ctx.db.alias("EMPRE");
+    EXPECT_TRUE(e.go_to(static_cast<std::uint32_t>(ctx.MREGISLIS)));
+    return e.get(name).text();
+  }
+};
+
+inline std::string line(const std::string& utf8) { return text::pad(text::cp850(utf8), 80); }
+
+}  // namespace testing_entry

@@ -1,0 +1,184 @@
+#include "entry/list_editor.h"
+
+#include <gtest/gtest.h>
+
+#include "entry_fixture.h"
+#include "shell/money.h"
+
+namespace {
+
+using testing_entry::line;
+using testing_entry::Station;
+using testing_tables::Folder;
+namespace key = console::key;
+
+std::vector<std::string> activities(int n) {
+  std::vector<std::string> out;
+  for (int i = 1; i <= n; ++i) out.push_back(line("ACTIVIDAD " + std::to_string(i)));
+  return out;
+}
+
+TEST(ListEditor, BlankingTheThirdOfFiveKeepsFourInOrder) {
+  Folder f;
+  Station s(f);
+  ASSERT_TRUE(s.ctx.sections().write_list(7, "I2", activities(5)));
+  // Display pass, then "+" to edit: Down twice, blank the third, then "-" and accept.
+  s.type("+").keys({key::kDown, key::kDown, key::kClearToEnd, key::kEnter}).type("-").keys({key::kEnter});
+  EXPECT_TRUE(entry::F_ENTRA(s.ctx, "I2", "I2"));
+  auto stored = s.ctx.sections().read_list(7, "I2");
+  ASSERT_EQ(stored.size(), 4u);
+  EXPECT_EQ(text::rtrim(stored[1]), "ACTIVIDAD 2");
+  EXPECT_EQ(text::rtrim(stored[2]), "ACTIVIDAD 4");
+  EXPECT_EQ(text::rtrim(stored[3]), "ACTIVIDAD 5");
+  EXPECT_EQ(s.ctx.db.alias("CARAC")->reccount(), 5u) << "the fifth record is marked deleted, not removed";
+  EXPECT_EQ(s.register_field("ESTADO") + s.register_field("CUENTA") + s.register_field("MEMORIA"), "      ");
+  EXPECT_TRUE(s.ctx.db.alias("CARAC")->hide_deleted());
+}
+
+TEST(ListEditor, AnEmptyListStartsEditingAndAcceptedBlankStoresNothing) {
+  Folder f;
+  Station s(f);
+  s.term.record_screens(true);
+  s.type("-").keys({key::kEnter});
+  EXPECT_TRUE(entry::F_ENTRA(s.ctx, "I2", "I2"));
+  EXPECT_NE(s.term.screens()[0].find("En blanco borra. [-] Salir"), std::string::npos);
+  EXPECT_NE(s.term.screens()[0].find("Movimiento Pantalla : [Flechas : Arr./Aba.] / [Av.Pág.] / [Re.Pág.]"),
+            std::string::npos);
+  EXPECT_EQ(s.ctx.db.alias("CARAC")->reccount(), 0u);
+}
+
+TEST(ListEditor, DisplayPassAcceptedWritesNothingAndEscapeAbandons) {
+  Folder f;
+  Station s(f);
+  ASSERT_TRUE(s.ctx.sections().write_list(7, "I2", activities(2)));
+  s.keys({key::kEnter});
+  EXPECT_TRUE(entry::F_ENTRA(s.ctx, "I2", "I2"));
+  EXPECT_EQ(s.register_field("ESTADO"), "+ ") << "nothing stored, no status reset";
+
+  s.type("+").type("NUEVA").keys({key::kEscape});
+  EXPECT_FALSE(entry::F_ENTRA(s.ctx, "I2", "I2"));
+  EXPECT_EQ(text::rtrim(s.ctx.sections().read_list(7, "I2")[0]), "ACTIVIDAD 1");
+  EXPECT_FALSE(s.ctx.form.bound(key::kEscape));
+}
+
+TEST(ListEditor, PagesOfTenOver25Entries) {
+  Folder f;
+  Station s(f);
+  ASSERT_TRUE(s.ctx.sections().write_list(7, "I2", activities(25)));
+  s.term.record_screens(true);
+  s.type("+").keys({key::kPageDown, key::kPageUp}).type("-").type("-");
+  EXPECT_FALSE(entry::F_ENTRA(s.ctx, "I2", "I2")) << "discarded at the confirmation";
+  const auto& screens = s.term.screens();
+  // Screens: display pass confirmation, the first entry, after Page Down, after Page Up.
+  ASSERT_GE(screens.size(), 4u);
+  auto row = [](const std::string& screen, int r) {
+    std::size_t p = 0;
+    for (int i = 0; i < r; ++i) p = screen.find('\n', p) + 1;
+    return screen.substr(p, screen.find('\n', p) - p);
+  };
+  EXPECT_NE(row(screens[2], 8).find("ACTIVIDAD 10"), std::string::npos) << screens[2];
+  EXPECT_NE(row(screens[2], 17).find("ACTIVIDAD 19"), std::string::npos);
+  EXPECT_NE(row(screens[3], 8).find("ACTIVIDAD 1 "), std::string::npos) << screens[3];
+  EXPECT_NE(row(screens[3], 17).find("ACTIVIDAD 10"), std::string::npos);
+}
+
+// Types one member of a transparent entity: tax number, representative, person, residence,
+// name, province, share.
+void member(Station& s, const char* nif, const char* residence, const char* share) {
+  s.type(nif).keys({key::kEnter}).type(" F").type(residence).type("SOCIO").keys({key::kEnter});
+  s.type("28").type(share).keys({key::kEnter});
+}
+
+TEST(ListEditor, MembersSharesFooterAndLimit) {
+  Folder f;
+  Station s(f);
+  s.ctx.ws.M_BASETRAN = 1000;
+  s.term.record_screens(true);
+  member(s, "12345678Z", "R", "60");
+  member(s, "23\r", "X", "30");  // 23: the check adds its letter T and a second Enter passes
+  member(s, "11111111H", "R", "20");  // a third member taking 20 is refused...
+  s.type("5").keys({key::kEnter});     // ...and 5 is taken
+  s.type("-").keys({key::kEnter});
+  EXPECT_TRUE(entry::F_ENTRA(s.ctx, "T1", "T1"));
+  auto stored = s.ctx.sections().read_list(7, "T1");
+  ASSERT_EQ(stored.size(), 3u);
+  EXPECT_EQ(stored[0].substr(0, 10), " 12345678Z");
+  EXPECT_EQ(stored[1].substr(0, 10), "       23T");
+  EXPECT_EQ(stored[2].substr(51, 8), "  5.0000");
+  EXPECT_EQ(stored[0].substr(41, 10), "    600.00") << "the imputed amount";
+  EXPECT_EQ(stored[0].substr(51, 8), " 60.0000");
+  EXPECT_EQ(stored[1].substr(60, 1), "X");
+  EXPECT_EQ(s.ctx.ws.M_RESITRAN, 65);
+  EXPECT_EQ(s.ctx.ws.M_NORETRAN, 30);
+  EXPECT_EQ(s.ctx.ws.M_NOIDTRAN, 5);
+  bool footer = false;
+  for (const auto& screen : s.term.screens())
+    if (screen.find("SOCIOS NO IDENTIFICADOS") != std::string::npos &&
+        screen.find("100.00") != std::string::npos && screen.find("10.0000") != std::string::npos)
+      footer = true;
+  EXPECT_TRUE(footer) << "unidentified 10 % and 1,000.00 - 600.00 - 300.00";
+  EXPECT_GE(s.term.bells(), 1);
+}
+
+TEST(ListEditor, RecordLayoutsAndNumbersAsText) {
+  const entry::ListKind& p1 = *entry::list_kind("P1");
+  entry::ListEntry e = entry::empty_entry(p1);
+  e.values[0] = std::string(" 12345678Z");
+  e.values[1] = text::pad("FILIAL", 35);
+  e.values[2] = std::string("28");
+  e.values[3] = 1234.5;
+  e.values[4] = 0.0;
+  auto records = entry::entry_records(p1, e, true);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].substr(0, 63), " 12345678ZFILIAL" + std::string(29, ' ') + "28   1234.50      ");
+  auto back = entry::load_entries(p1, records, {false});
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].values[3].number(), 1234.5);
+  EXPECT_EQ(back[0].values[4].number(), 0);
+  EXPECT_TRUE(entry::load_entries(p1, {line(""), records[0]}, {false, true}).empty())
+      << "blank and deleted records are passed over";
+}
+
+TEST(ListEditor, CompanyValuesGoWithTheFirstEntryOnly) {
+  const entry::ListKind& i4 = *entry::list_kind("I4");
+  entry::ListEntry e = entry::empty_entry(i4);
+  e.values[0] = std::string(" 12345678Z");
+  e.values[8] = 10.5;
+  e.values[9] = 20.0;
+  EXPECT_EQ(entry::entry_records(i4, e, true)[0].substr(51, 12), " 10.50 20.00");
+  EXPECT_EQ(entry::entry_records(i4, e, false)[0].substr(51, 12), std::string(12, ' '));
+  EXPECT_EQ(entry::entry_records(i4, e, true).size(), 2u);
+}
+
+TEST(ListEditor, AnUnconfirmedRoleWindowKeepsTheSecondRecord) {
+  Folder f;
+  Station s(f);
+  std::string first = line(" 12345678ZADMINISTRADOR UNO");
+  first[45] = 'F';
+  first[46] = '1';
+  std::string second = line("01-02-20 5NOTARIO");
+  second.replace(25, 11, "CONSERVADO ");
+  ASSERT_TRUE(s.ctx.sections().write_list(7, "I4", {first, second}, true));
+  // Edit: key, name, person with Enter; the role "2": its window, answered "-".
+  s.type("+").keys({key::kEnter, key::kEnter, key::kEnter}).type("2").type("-");
+  s.type("    ").type("-");                         // the four marks; "-" in the next key field
+  s.keys({key::kEnter, key::kEnter, key::kEnter});  // the footer's two values, acceptance
+  EXPECT_TRUE(entry::F_ENTRA(s.ctx, "I4", "I4"));
+  auto stored = s.ctx.sections().read_list(7, "I4");
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0][46], '2');
+  EXPECT_EQ(stored[1], second);
+
+  // Confirmed after editing: the date is rebuilt, positions 26 to 36 kept.
+  s.type("+").keys({key::kEnter, key::kEnter, key::kEnter}).type("3").type("+");
+  s.type("150322").keys({key::kEnter, key::kEnter, key::kEnter, key::kEnter});  // date, then the rest
+  s.keys({key::kEnter});                                                          // "¿VALE?" accepted
+  s.type("    ").type("-").keys({key::kEnter, key::kEnter, key::kEnter});
+  EXPECT_TRUE(entry::F_ENTRA(s.ctx, "I4", "I4"));
+  stored = s.ctx.sections().read_list(7, "I4");
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[1].substr(0, 8), "15-03-22");
+  EXPECT_EQ(stored[1].substr(25, 11), "CONSERVADO ");
+}
+
+}  // namespace
