@@ -7,9 +7,11 @@ bool TableTexts::seek(std::string_view key) {
   return t && t->seek(key).ok() && t->found();
 }
 
+// A block's lines follow its key record in the file, whatever their keys: the step is by
+// record number, not by the index.
 bool TableTexts::skip() {
   xbase::Table* t = db_.alias("TEXTO");
-  return t && t->skip(1).ok() && !t->eof();
+  return t && !t->eof() && t->go_to(t->recno() + 1).ok() && !t->eof();
 }
 
 std::string TableTexts::line() const {

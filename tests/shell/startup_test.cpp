@@ -7,6 +7,7 @@
 
 #include "screen_fixture.h"
 #include "shell/fixed_texts.h"
+#include "shell/kit.h"
 #include "store/xbase/mem.h"
 
 namespace fs = std::filesystem;
@@ -161,6 +162,24 @@ TEST(StartUp, ADamagedConfigurationFileIsNamedAndLeftAlone) {
   EXPECT_EQ(shell::SOC(s.ctx), 1);
   EXPECT_NE(s.term.screens().back().find("SOCMEMOR.MEM"), std::string::npos);
   EXPECT_EQ(fs::file_size(inst.work / "SOCMEMOR.MEM"), 27u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FixedTexts, ABlockIsFollowedInTheFileNotInKeyOrder) {
+  Installation inst;
+  Station s(inst);
+  ASSERT_TRUE(shell::load_configuration(s.ctx));
+  ASSERT_TRUE(shell::open_tables(s.ctx));
+  shell::F_TITULO(s.ctx, "PA");
+  EXPECT_NE(s.row(3).find("SOCIOS O PARTÍCIPES DE LA ENTIDAD"), std::string::npos) << s.row(3);
+  EXPECT_NE(s.row(6).find("Nombre / Razón Social"), std::string::npos);
+  shell::F_TITULO(s.ctx, "NO");
+  EXPECT_NE(s.row(3).find("PARTICIPACIONES EN OTRAS ENTIDADES"), std::string::npos) << s.row(3);
+  shell::F_TITULO(s.ctx, "NO");
+  EXPECT_NE(s.row(3).find("PAGOS FRACCIONADOS"), std::string::npos) << s.row(3);
 }
 
 }  // namespace
