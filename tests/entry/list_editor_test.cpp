@@ -182,3 +182,21 @@ TEST(ListEditor, AnUnconfirmedRoleWindowKeepsTheSecondRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListEditor, AnAmountTooWideForItsRecordIsRefused) {
+  Folder f;
+  Station s(f);
+  // Holding: tax number, name, province, then 10,000,000.00 refused and 9,999,999.99 taken.
+  s.type("B12345678").keys({key::kEnter}).type("FILIAL").keys({key::kEnter}).type("28");
+  s.type("10000000").keys({key::kEnter}).type("9999999.99").type("5").keys({key::kEnter});
+  s.type("-").keys({key::kEnter});
+  EXPECT_TRUE(entry::F_ENTRA(s.ctx, "P1", "P1"));
+  EXPECT_EQ(s.term.bells(), 2) << "the refusal, and the confirmation prompt's warning";
+  auto stored = s.ctx.sections().read_list(7, "P1");
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].substr(47, 16), "9999999.99  5.00");
+}
+
+}  // namespace
