@@ -221,6 +221,17 @@ bool retry_or_quit(Context& ctx, const std::string& operation, const std::string
   return ctx.MOPCION == "+";
 }
 
+void tell(Context& ctx, const std::string& message) {
+  ctx.warn();
+  clear_message(ctx);
+  ctx.con.say(23, 4, message);
+  ctx.con.wait_key();
+}
+
+void not_available(Context& ctx) {
+  tell(ctx, text::cp850("¡ OPCIÓN TODAVÍA NO DISPONIBLE EN ESTA VERSIÓN ! ... "));
+}
+
 bool F_TITULO(Context& ctx, std::string_view key) {
   FixedTexts* texts = ctx.texts;
   if (!texts) return true;
@@ -231,12 +242,13 @@ bool F_TITULO(Context& ctx, std::string_view key) {
   std::string title = " " + std::string(text::trim(texts->line())) + " ";
   F_CENTRA(ctx, 3, 1, 78, title);
   ctx.colour(kNormalColour);
+  // Lines are drawn over columns 1 to 78, inside the frame.
   texts->skip();
   texts->skip();
-  ctx.con.say(5, 1, texts->line());
+  ctx.con.say(5, 1, text::pad(texts->line(), 78));
   for (int row = 6; row <= 21; ++row) {
     texts->skip();
-    ctx.con.say(row, 1, texts->line());
+    ctx.con.say(row, 1, text::pad(texts->line(), 78));
   }
   return true;
 }

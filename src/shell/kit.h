@@ -4,6 +4,7 @@
 // Screen regions: row 1 the company line; rows 2 to 4 the title band with the title on row 3;
 // rows 5 to 21 the work area; rows 22 to 24 the message box with the message line on row 23.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,12 @@ char nif_letter(long long number);
 // try again; false when the user gives up.
 bool retry_or_quit(Context& ctx, const std::string& operation, const std::string& file,
                    const std::string& detail);
+
+// Tells on the message line that an option is not available yet, and waits for a key.
+void not_available(Context& ctx);
+// A blocking condition told on the message line (an upper-case text between "¡" and "!"),
+// with the warning, then a wait for a key.
+void tell(Context& ctx, const std::string& message);
 
 // Draws a data screen's background from the fixed-texts table: `key` seeks a block, "NO" takes
 // the block after the last one drawn.

@@ -3,6 +3,7 @@
 #include "shell/cp850.h"
 #include "shell/kit.h"
 #include "shell/startup.h"
+#include "entry/identification.h"
 #include "store/register.h"
 
 namespace shell {
@@ -32,17 +33,7 @@ void prepare_declarations(Context& ctx) {
     ctx.MMENSAJE = "(+) Alta ";
     menu_title(ctx, " 1.- PREPARAR DECLARACIONES ");
     if (store::F_RENTA(ctx) == "-") return;
-    // The declaration menu comes with its own piece of work; the company chosen is released
-    // again when it is left.
-    not_available(ctx);
-    if (ctx.MNUMERO != 999) {
-      for (;;) {
-        xbase::Status s = store::clear_reservation(ctx);
-        if (s) break;
-        if (!retry_or_quit(ctx, "NO SE PUEDE LIBERAR LA EMPRESA EN", ctx.db.alias("EMPRE")->path(), s.error()))
-          return;
-      }
-    }
+    entry::F_SOCENTRA(ctx);
   }
 }
 
@@ -71,13 +62,6 @@ void maintenance(Context& ctx) {
 }
 
 }  // namespace
-
-void not_available(Context& ctx) {
-  ctx.warn();
-  clear_message(ctx);
-  ctx.con.say(23, 4, text::cp850("¡ OPCIÓN TODAVÍA NO DISPONIBLE EN ESTA VERSIÓN ! ... "));
-  ctx.con.wait_key();
-}
 
 bool exit_question(Context& ctx) {
   ctx.form.confirm = false;

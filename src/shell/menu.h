@@ -11,7 +11,4 @@ void main_menu(Context& ctx);
 // The exit question; true when the user confirms leaving.
 bool exit_question(Context& ctx);
 
-// Tells on the message line that an option is not available yet, and waits for a key.
-void not_available(Context& ctx);
-
 }  // namespace shell

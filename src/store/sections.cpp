@@ -86,7 +86,10 @@ Status Sections::next_record(Table& t, int company, std::string_view code, bool 
   // Equal keys follow record-number order, so a record appended to the section is its last
   // one and the step after it leaves the section: the next record is appended too.
   if (Status s = first ? t.seek(section_key(company, code)) : t.skip(1); !s) return s;
-  if (in_section(t, company, code)) return lock(t);
+  if (in_section(t, company, code)) {
+    if (Status s = lock(t); !s) return s;
+    return t.deleted() ? t.recall() : Status();  // a deleted record of the section is reused
+  }
   if (!xbase::addrec(t, 0, wait_)) return Status::fail(t.path() + ": a record cannot be appended");
   if (Status s = t.put(1, value::Value(company)); !s) return s;
   return t.put(2, value::Value(text::pad(code, 2)));
@@ -124,7 +127,6 @@ Status Sections::write_list(int company, std::string_view code, const std::vecto
     if (!keep_blank && text::trim(line.substr(0, 78)).empty()) continue;  // a blank entry is not stored
     if (!(result = next_record(t, company, code, first))) break;
     first = false;
-    if (t.deleted() && !(result = t.recall())) break;
     if (!(result = t.put(3, value::Value(line)))) break;
     if (!(result = t.unlock())) break;
   }

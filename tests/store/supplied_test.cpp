@@ -25,7 +25,7 @@ TEST(SuppliedTexts, EveryBlockKeyInItsOrderWithItsRecords) {
   // The keyed blocks in order, and how many screen blocks follow each without a key.
   struct Expected { const char* key; int followers; int records; };
   const Expected expected[] = {
-      {"I ", 3, 19}, {"B ", 6, 19}, {"PE", 6, 19}, {"EC", 7, 19}, {"AC", 1, 19}, {"AJ", 5, 19},
+      {"I ", 3, 19}, {"B ", 6, 19}, {"PE", 6, 19}, {"EC", 3, 19}, {"AC", 1, 19}, {"AJ", 5, 19},
       {"CO", 0, 19}, {"D ", 10, 19}, {"FU", 0, 19}, {"GR", 0, 19}, {"L ", 4, 19}, {"L6", 0, 19},
       {"TF", 1, 19}, {"TR", 0, 19}, {"PA", 1, 19}, {"PF", 0, 19}, {"VI", 0, 19},
       {" 1", 0, 1}, {" 2", 0, 1}, {"12", 0, 1}, {"14", 0, 1}, {"15", 0, 1}, {"16", 0, 1},

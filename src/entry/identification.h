@@ -1,0 +1,30 @@
+#pragma once
+// The declaration menu and the identification sequence: the register screen (with the
+// creation of a new company and its number), the activities list, the characteristics screen
+// and the administrators list.
+
+#include "shell/context.h"
+
+namespace entry {
+
+// The declaration menu of the open company (MNUMERO 999: a new company is created first).
+void F_SOCENTRA(shell::Context& ctx);
+// The identification sequence (option 1).
+void ENTRACAR(shell::Context& ctx);
+// The register screen; false when abandoned (for a new company: nothing was created).
+bool F_DATOS1(shell::Context& ctx, bool new_company);
+// The characteristics screen, section "I3"; false when abandoned.
+bool F_DATOS3(shell::Context& ctx);
+
+// The company number a new company takes: `typed`, or for 999 the highest existing plus one.
+// Empty with the error text when it cannot be had (it exists, or it is too high).
+struct NumberChoice {
+  int number = 0;
+  std::string error;
+};
+NumberChoice choose_number(xbase::Table& register_table, int typed);
+
+// The reduced-rate class from the characteristics flags (positions 4, 7, 47, 53 of "I3").
+std::string reduced_rate_class(char flag4, char flag7, char flag16, char flag22);
+
+}  // namespace entry
