@@ -47,6 +47,15 @@ struct Station : testing_screen::Screen {
     ctx.MREGISLIS = e.recno();
     EXPECT_TRUE(e.unlock());
     ctx.MNUMERO = company;
+    ctx.MSOCPERINI = value::Date::from_ymd(2022, 1, 1);
+    ctx.MSOCPERFIN = value::Date::from_ymd(2022, 12, 31);
+    // The fixed texts have their first record: new company numbers are allocated under its lock.
+    xbase::Table& t = *ctx.db.alias("TEXTO");
+    if (t.reccount() == 0) {
+      EXPECT_TRUE(xbase::addrec(t, 0, [](double) { return false; }));
+      EXPECT_TRUE(t.put("CLAVE", value::Value("I ")));
+      EXPECT_TRUE(t.unlock());
+    }
   }
   std::string register_field(const char* name) {
     xbase::Table& e = *ctx.db.alias("EMPRE");

@@ -1,0 +1,203 @@
+#include "entry/identification.h"
+
+#include <gtest/gtest.h>
+
+#include "entry_fixture.h"
+
+namespace {
+
+using testing_entry::line;
+using testing_entry::Station;
+using testing_tables::Folder;
+namespace key = console::key;
+
+// Fills the register screen of a new company and accepts it: the groups are left with Page
+// Down, the tax number and the name typed.
+void fill_new_company(Station& s) {
+  s.keys({key::kPageDown, key::kPageDown}).type("B12345678").keys({key::kEnter}).type("ACME").keys({key::kEnter});
+  s.keys({key::kPageDown, key::kPageDown, key::kPageDown, key::kEnter});
+}
+
+void add_company(Station& s, int number, const char* codes = "  ") {
+  xbase::Table& e = *s.ctx.db.alias("EMPRE");
+  ASSERT_TRUE(xbase::addrec(e, 0, [](double) { return false; }));
+  ASSERT_TRUE(e.put("NUMERO", value::Value(number)));
+  for (const char* f : {"ESTADO", "CUENTA", "MEMORIA"}) ASSERT_TRUE(e.put(f, value::Value(codes)));
+  ASSERT_TRUE(e.unlock());
+}
+
+TEST(NewCompany, MinusAtTheNumberPromptCreatesNothing) {
+  Folder f;
+  Station s(f, 0);
+  const auto before = s.ctx.db.alias("EMPRE")->reccount();
+  fill_new_company(s);
+  s.type("-");
+  EXPECT_FALSE(entry::F_DATOS1(s.ctx, true));
+  EXPECT_EQ(s.ctx.db.alias("EMPRE")->reccount(), before);
+  EXPECT_EQ(s.row(1), "");
+}
+
+TEST(NewCompany, NumbersAreAllocatedUnderTheLockOneAfterAnother) {
+  Folder f;
+  Station a(f, 1), b(f, 2);
+  add_company(a, 7);
+  // Two workstations asking for the next number: the second sees the first's new record.
+  fill_new_company(a);
+  a.type("+");
+  ASSERT_TRUE(entry::F_DATOS1(a.ctx, true));
+  EXPECT_EQ(a.ctx.MNUMERO, 8);
+  fill_new_company(b);
+  b.type("8").keys({key::kEnter}).type("+");
+  b.term.record_screens(true);
+  ASSERT_TRUE(entry::F_DATOS1(b.ctx, true));
+  EXPECT_EQ(b.ctx.MNUMERO, 9);
+  bool told = false;
+  for (const auto& screen : b.term.screens())
+    told = told || screen.find("(-) Salir / (+) Correlativo  ¡ YA EXISTE ESTE NUMERO !") != std::string::npos;
+  EXPECT_TRUE(told);
+  xbase::Table& e = *b.ctx.db.alias("EMPRE");
+  ASSERT_TRUE(e.seek(9.0));
+  EXPECT_EQ(e.get("NOMBRE").text(), text::pad("ACME", 35));
+  EXPECT_EQ(e.get("CARACTER").text(), "R ");
+  EXPECT_EQ(e.get("JURIDICA").text(), "+");
+  EXPECT_EQ(e.get("PERFIN").date().dmy(), "31-12-22");
+  EXPECT_EQ(e.get("ESTADO").text(), "  ");
+  EXPECT_NE(b.row(1).find("9 ACME"), std::string::npos);
+}
+
+TEST(NewCompany, TheNextNumberAndItsLimit) {
+  Folder f;
+  Station s(f, 0);
+  for (int n : {1, 2, 7}) add_company(s, n);
+  xbase::Table& e = *s.ctx.db.alias("EMPRE");
+  EXPECT_EQ(entry::choose_number(e, 999).number, 8);
+  EXPECT_EQ(entry::choose_number(e, 5).number, 5);
+  EXPECT_EQ(entry::choose_number(e, 7).error, text::cp850("  ¡ YA EXISTE ESTE NUMERO !"));
+  add_company(s, 998);
+  auto c = entry::choose_number(e, 999);
+  EXPECT_EQ(c.number, 0);
+  EXPECT_EQ(c.error, text::cp850("  ¡ NUMERO DEMASIADO ALTO !"));
+}
+
+TEST(RegisterScreen, PeriodChecks) {
+  Folder f;
+  Station s(f, 0);
+  s.keys({key::kPageDown});
+  s.type("010121");                        // a start in 2021: refused
+  s.type("010122");                        // 01-01-22
+  s.type("020123");                        // 366 days later: refused
+  s.type("010122");                        // the same day: taken
+  s.keys({key::kPageDown}).type("B12345678").keys({key::kEnter}).type("ACME").keys({key::kEnter});
+  s.keys({key::kPageDown, key::kPageDown, key::kPageDown, key::kEnter}).type("5").keys({key::kEnter});
+  ASSERT_TRUE(entry::F_DATOS1(s.ctx, true));
+  EXPECT_EQ(s.term.bells(), 2 + 2) << "two refusals, and the warnings of the two prompts";
+  EXPECT_EQ(s.ctx.MPERINI.dmy(), "01-01-22");
+  EXPECT_EQ(s.ctx.MPERFIN.dmy(), "01-01-22");
+}
+
+TEST(RegisterScreen, ViewedAndAcceptedWritesNothing) {
+  Folder f;
+  Station s(f, 7);
+  s.keys({key::kEnter});
+  EXPECT_TRUE(entry::F_DATOS1(s.ctx, false));
+  EXPECT_EQ(s.register_field("ESTADO"), "+ ");
+}
+
+TEST(ReducedRateClass, TheFirstRuleThatMatches) {
+  struct Case { char f4, f7, f16, f22; const char* expected; };
+  const Case cases[] = {{'+', ' ', ' ', '2', "5"}, {' ', ' ', '+', '1', "0"}, {' ', '+', ' ', '2', "0"},
+                        {'+', ' ', ' ', '1', "4"}, {'+', ' ', ' ', ' ', "1"}, {' ', ' ', ' ', ' ', "0"}};
+  for (const Case& c : cases) EXPECT_EQ(entry::reduced_rate_class(c.f4, c.f7, c.f16, c.f22), c.expected);
+}
+
+TEST(Characteristics, EscapeInTheTransparencyDialogKeepsTheCursorInTheRegime) {
+  Folder f;
+  Station s(f, 7);
+  // No section: edit pass. Regime 3, Escape in its dialog; then regime 1 is taken.
+  s.type("3").keys({key::kEscape}).type("1");
+  s.keys({key::kPageDown, key::kPageDown, key::kPageDown, key::kPageDown, key::kEnter});
+  ASSERT_TRUE(entry::F_DATOS3(s.ctx));
+  auto records = s.ctx.sections().read_list(7, "I3");
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0][0], '1');
+  EXPECT_EQ(records[0].substr(38, 4), "8   ") << "a new section gets the sheets count";
+  EXPECT_EQ(records[0].substr(69, 8), "30-03-23") << "and the default drawing-up date";
+  EXPECT_EQ(s.ctx.ws.M_REGTRIBU, "1");
+  EXPECT_EQ(s.register_field("ESTADO") + s.register_field("CUENTA"), "    ");
+}
+
+TEST(Characteristics, TransparencyTypeConfirmed) {
+  Folder f;
+  Station s(f, 7);
+  s.type("3").type("2").type("4").keys({key::kEnter});  // type 2 refused, 4 taken, "¿VALE?" blank
+  s.keys({key::kPageDown, key::kPageDown, key::kPageDown, key::kPageDown, key::kEnter});
+  ASSERT_TRUE(entry::F_DATOS3(s.ctx));
+  auto records = s.ctx.sections().read_list(7, "I3");
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records[0][0], '3');
+  EXPECT_EQ(records[0][44], '4');
+  EXPECT_EQ(s.ctx.ws.M_TIPOTRAN, "4");
+}
+
+TEST(Characteristics, ViewedAndAcceptedWritesNothing) {
+  Folder f;
+  Station s(f, 7);
+  std::string r1 = line("0");
+  r1.replace(57, 12, " 12.50  7.00");
+  ASSERT_TRUE(s.ctx.sections().write_list(7, "I3", {r1, line("")}, true));
+  s.keys({key::kEnter});
+  EXPECT_TRUE(entry::F_DATOS3(s.ctx));
+  EXPECT_EQ(s.register_field("ESTADO"), "+ ");
+  // Edited and accepted: the preserved values go back as they were.
+  s.type("+").keys({key::kPageDown, key::kPageDown, key::kPageDown, key::kPageDown, key::kEnter});
+  EXPECT_TRUE(entry::F_DATOS3(s.ctx));
+  EXPECT_EQ(s.ctx.sections().read_list(7, "I3")[0].substr(57, 12), " 12.50  7.00");
+  EXPECT_EQ(s.register_field("ESTADO"), "  ");
+}
+
+TEST(Characteristics, TheSecondCauseLineDeletedAndRecalled) {
+  Folder f;
+  Station s(f, 7);
+  s.ctx.db.alias("CARAC")->set_hide_deleted(false);  // as the identification sequence runs
+  ASSERT_TRUE(s.ctx.sections().write_list(7, "I3", {line("0"), line(""), line("CAUSA UNO"), line("CAUSA DOS")}, true));
+  // Edit: the first three parts left as they are, the second cause emptied.
+  s.type("+").keys({key::kPageDown, key::kPageDown, key::kPageDown, key::kDown, key::kClearToEnd, key::kEnter});
+  s.keys({key::kEnter});
+  ASSERT_TRUE(entry::F_DATOS3(s.ctx));
+  auto visible = [&] {
+    int n = 0;
+    for (const auto& r : s.ctx.sections().read_list_records(7, "I3")) n += r.deleted ? 0 : 1;
+    return n;
+  };
+  EXPECT_EQ(visible(), 3);
+  EXPECT_EQ(s.ctx.db.alias("CARAC")->reccount(), 4u);
+  s.type("+").keys({key::kPageDown, key::kPageDown, key::kPageDown, key::kDown}).type("OTRA CAUSA");
+  s.keys({key::kEnter, key::kEnter});
+  ASSERT_TRUE(entry::F_DATOS3(s.ctx));
+  EXPECT_EQ(visible(), 4);
+  EXPECT_EQ(s.ctx.db.alias("CARAC")->reccount(), 4u) << "the deleted record was reused";
+  EXPECT_EQ(text::rtrim(s.ctx.sections().read_list(7, "I3")[3]), "OTRA CAUSA");
+}
+
+TEST(DeclarationMenu, TheAccountsReviewNeedsFinishedAccounts) {
+  Folder f;
+  Station s(f, 7);
+  xbase::Table& e = *s.ctx.db.alias("EMPRE");
+  ASSERT_TRUE(e.go_to(static_cast<std::uint32_t>(s.ctx.MREGISLIS)));
+  ASSERT_TRUE(xbase::reclock(e, 0));
+  ASSERT_TRUE(e.put("CUENTA", value::Value("  ")));
+  ASSERT_TRUE(e.put("CARACTER", value::Value("R ")));
+  ASSERT_TRUE(e.unlock());
+  s.ctx.MPANTAMENU = s.con.save(0, 0, 24, 79);
+  s.term.record_screens(true);
+  s.type("9").type("x").type("-");
+  entry::F_SOCENTRA(s.ctx);
+  bool refused = false;
+  for (const auto& screen : s.term.screens())
+    refused = refused || screen.find("¡ CUENTAS ANUALES INACABADAS ! ...") != std::string::npos;
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(s.register_field("CARACTER"), "  ") << "leaving the menu releases the company";
+  EXPECT_EQ(s.ctx.mem.text("MMEMLASER"), "-");
+}
+
+}  // namespace
