@@ -14,6 +14,9 @@ std::string cp850(std::string_view utf8);
 // Code page 850 to UTF-8 (control bytes are drawn as blanks).
 std::string utf8(std::string_view cp850_text);
 
+// Appends a code point (up to U+FFFF) as UTF-8.
+void append_utf8(std::string& out, char32_t code_point);
+
 // The Unicode code point drawn for one code page 850 byte.
 char32_t to_unicode(unsigned char byte);
 

@@ -1,5 +1,7 @@
 #include "shell/printer.h"
 
+#include "shell/viewer.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -17,15 +19,6 @@ std::vector<std::string> split_words(const std::string& s) {
   std::istringstream in(s);
   for (std::string w; in >> w;) out.push_back(w);
   return out;
-}
-
-bool in_path(const std::string& program) {
-  if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0;
-  const char* path = std::getenv("PATH");
-  std::istringstream dirs(path ? path : "/usr/bin:/bin");
-  for (std::string dir; std::getline(dirs, dir, ':');)
-    if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-  return false;
 }
 
 // A device is a path to something that is not a program (a character device or a file).
@@ -56,7 +49,7 @@ bool Printer::ready() const {
   std::string target = printer_target();
   if (is_device(target)) return access(target.c_str(), W_OK) == 0;
   auto words = split_words(target);
-  return !words.empty() && in_path(words[0]);
+  return !words.empty() && executable(words[0]);
 }
 
 bool Printer::open_stream() {

@@ -10,7 +10,6 @@
 #include "shell/cp850.h"
 
 namespace shell {
-namespace {
 
 bool executable(const std::string& program) {
   if (program.empty()) return false;
@@ -22,24 +21,13 @@ bool executable(const std::string& program) {
   return false;
 }
 
+namespace {
+
 // The upper half of code page 1252 (0x80-0x9F differ from Latin-1).
 constexpr char32_t k1252High[32] = {
     0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
-void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 }  // namespace
 
@@ -48,7 +36,7 @@ std::string windows_to_utf8(const std::string& bytes) {
   out.reserve(bytes.size());
   for (char c : bytes) {
     auto b = static_cast<unsigned char>(c);
-    append_utf8(out, b >= 0x80 && b < 0xA0 ? k1252High[b - 0x80] : static_cast<char32_t>(b));
+    text::append_utf8(out, b >= 0x80 && b < 0xA0 ? k1252High[b - 0x80] : static_cast<char32_t>(b));
   }
   return out;
 }

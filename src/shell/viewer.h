@@ -9,6 +9,9 @@
 
 namespace shell {
 
+// Whether `program` (a path, or a name looked up in PATH) can be run here.
+bool executable(const std::string& program);
+
 // Runs argv[0] with its arguments (no shell), the terminal handed over while it runs; returns
 // its exit status, or -1 when it could not be started.
 int run_and_wait(console::Console& con, const std::vector<std::string>& argv);

@@ -25,6 +25,18 @@ void company_line(Context& ctx) {
   ctx.con.say(1, 21, ctx.MNOMBRE);
 }
 
+// "¿ CONTINUAR ?" after a full page of the search; false when the answer is "-".
+bool ask_continue(Context& ctx) {
+  ctx.warn();
+  ctx.con.say(21, 43, text::cp850("¿ CONTINUAR ? [ ]  [-] Salir"));
+  std::string answer = " ";
+  ctx.form.confirm = false;
+  F_GET(ctx, 21, 58, Var("MSIGUE", answer), "#", {}, [&ctx, &answer] { return shell::F_MENU(ctx, answer, " -"); });
+  ctx.form.read(ctx);
+  ctx.restore_confirm();
+  return answer != "-";
+}
+
 }  // namespace
 
 std::string F_RENTA(Context& ctx) {
@@ -114,15 +126,7 @@ bool F_LOCA(Context& ctx, const std::string& what) {
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
     if (row > 19) {
       // A full page: ask before the next one.
-      ctx.warn();
-      ctx.con.say(21, 43, text::cp850("¿ CONTINUAR ? [ ]  [-] Salir"));
-      std::string answer = " ";
-      ctx.form.confirm = false;
-      F_GET(ctx, 21, 58, Var("MSIGUE", answer), "#", {},
-            [&ctx, &answer] { return shell::F_MENU(ctx, answer, " -"); });
-      ctx.form.read(ctx);
-      ctx.restore_confirm();
-      if (answer == "-") {
+      if (!ask_continue(ctx)) {
         stopped = true;
         break;
       }
@@ -136,15 +140,7 @@ bool F_LOCA(Context& ctx, const std::string& what) {
   if (!stopped) {
     // The matches ran out: the last page may still wait for its question.
     if (row == 20) {
-      ctx.warn();
-      ctx.con.say(21, 43, text::cp850("¿ CONTINUAR ? [ ]  [-] Salir"));
-      std::string answer = " ";
-      ctx.form.confirm = false;
-      F_GET(ctx, 21, 58, Var("MSIGUE", answer), "#", {},
-            [&ctx, &answer] { return shell::F_MENU(ctx, answer, " -"); });
-      ctx.form.read(ctx);
-      ctx.restore_confirm();
-      if (answer != "-") row = 15;
+      if (ask_continue(ctx)) row = 15;
       else stopped = true;
     }
     if (!stopped) {

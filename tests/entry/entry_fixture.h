@@ -12,31 +12,8 @@
 
 namespace testing_entry {
 
-// Screen blocks of 19 lines under their keys; the lines name their block and row.
-class Blocks : public shell::FixedTexts {
- public:
-  explicit Blocks(std::initializer_list<const char*> keys) {
-    for (const char* key : keys) {
-      lines_.push_back({key, std::string("BLOQUE ") + key});
-      lines_.push_back({key, ""});
-      for (int i = 0; i < 17; ++i) lines_.push_back({key, ""});
-    }
-  }
-  bool seek(std::string_view key) override {
-    for (pos_ = 0; pos_ < lines_.size(); ++pos_)
-      if (lines_[pos_].first == key) return true;
-    return false;
-  }
-  bool skip() override { return ++pos_ < lines_.size(); }
-  std::string line() const override { return pos_ < lines_.size() ? lines_[pos_].second : ""; }
-
- private:
-  std::vector<std::pair<std::string, std::string>> lines_;
-  std::size_t pos_ = 0;
-};
-
 struct Station : testing_screen::Screen {
-  Blocks blocks{"I2", "I4", "P1", "PA", "VI", "T1", "I "};
+  testing_screen::Blocks blocks{"I2", "I4", "P1", "PA", "VI", "T1", "I "};
   explicit Station(const testing_tables::Folder& f, int company = 7) {
     testing_tables::open_all(ctx.db, f);
     ctx.texts = &blocks;

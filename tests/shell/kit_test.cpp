@@ -168,30 +168,9 @@ TEST(Kit, SetKeyRemembersTheKeyAndTheReadGoesOn) {
   EXPECT_EQ(s.ctx.M_ULTIMA_T, key::kEscape);
 }
 
-// Blocks of lines under two-character keys: a title, a line that is skipped, 17 screen lines.
-class Blocks : public FixedTexts {
- public:
-  void add(const std::string& key, const std::string& title) {
-    lines_.push_back({key, title});
-    lines_.push_back({key, ""});
-    for (int i = 0; i < 17; ++i) lines_.push_back({key, key + " linea " + std::to_string(i + 1)});
-  }
-  bool seek(std::string_view key) override {
-    for (pos_ = 0; pos_ < lines_.size(); ++pos_)
-      if (lines_[pos_].first == key) return true;
-    return false;
-  }
-  bool skip() override { return ++pos_ < lines_.size(); }
-  std::string line() const override { return pos_ < lines_.size() ? lines_[pos_].second : ""; }
-
- private:
-  std::vector<std::pair<std::string, std::string>> lines_;
-  std::size_t pos_ = 0;
-};
-
 TEST(Kit, TituloDrawsABlockAndNoDrawsTheNextOne) {
   Screen s;
-  Blocks blocks;
+  testing_screen::Blocks blocks;
   blocks.add("B ", "BALANCE: ACTIVO");
   blocks.add("B1", "BALANCE: PASIVO");
   s.ctx.texts = &blocks;

@@ -2,6 +2,9 @@
 // A workstation on the in-memory console: scripted keys in, the 25x80 screen out.
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "shell/console/console.h"
 #include "shell/console/keys.h"
@@ -33,6 +36,32 @@ struct Screen {
   }
   Screen& type(const std::string& utf8) { term.type(utf8); return *this; }
   Screen& keys(std::initializer_list<int> k) { term.keys(k); return *this; }
+};
+
+// Fixed texts in memory: blocks of 19 lines under two-character keys (a title, a line that is
+// not shown, 17 screen lines, here "KEY linea N").
+class Blocks : public shell::FixedTexts {
+ public:
+  Blocks() = default;
+  Blocks(std::initializer_list<const char*> keys) {
+    for (const char* key : keys) add(key, std::string("BLOQUE ") + key);
+  }
+  void add(const std::string& key, const std::string& title) {
+    lines_.push_back({key, title});
+    lines_.push_back({key, ""});
+    for (int i = 0; i < 17; ++i) lines_.push_back({key, key + " linea " + std::to_string(i + 1)});
+  }
+  bool seek(std::string_view key) override {
+    for (pos_ = 0; pos_ < lines_.size(); ++pos_)
+      if (lines_[pos_].first == key) return true;
+    return false;
+  }
+  bool skip() override { return ++pos_ < lines_.size(); }
+  std::string line() const override { return pos_ < lines_.size() ? lines_[pos_].second : ""; }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> lines_;
+  std::size_t pos_ = 0;
 };
 
 }  // namespace testing_screen
