@@ -213,7 +213,8 @@ bool F_BALA(shell::Context& ctx, std::string_view key, int page, bool& modified)
 bool ENTRABAL(shell::Context& ctx) {
   bool modified = false;
   bool all = true;
-  for (int page = 1; page <= kBalancePages && all; ++page) all = F_BALA(ctx, page == 1 ? "B " : "NO", page, modified);
+  for (int page = 1; page <= kBalancePages && all; ++page)
+    all = F_BALA(ctx, page == 1 ? "B " : "NO", page, modified);
   // Pages accepted before one that was left keep their figures: they are stored too.
   if (modified) {
     const store::WorkingSet& ws = ctx.ws;

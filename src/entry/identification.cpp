@@ -1,7 +1,10 @@
 #include "entry/identification.h"
 
+#include "entry/balance.h"
 #include "entry/entry.h"
+#include "entry/equity.h"
 #include "entry/list_editor.h"
+#include "entry/profit_loss.h"
 #include "shell/console/keys.h"
 #include "shell/cp850.h"
 #include "shell/kit.h"
@@ -331,6 +334,9 @@ void F_SOCENTRA(Context& ctx) {
     static_cast<void>(empre.go_to(register_record(ctx)));
     switch (option) {
       case '1': ENTRACAR(ctx); break;
+      case '2': ENTRABAL(ctx); break;
+      case '3': ENTRAPER(ctx); break;
+      case '4': ENTRACAM(ctx); break;
       case '8':
         if (empre.get("ESTADO").text() != "- " && empre.get("ESTADO").text() != "+ ") {
           shell::tell(ctx, text::cp850("¡ IMPUESTO DE SOCIEDADES INACABADO ! ... "));

@@ -57,8 +57,8 @@ std::vector<ListEntry> load_entries(const ListKind& kind, const std::vector<std:
     ListEntry e;
     for (const ListField& f : kind.fields) {
       std::string part = line.substr(f.from - 1, f.width);
-      if (is_number(f)) e.values.push_back(money::round_to(std::atof(part.c_str()), f.decimals));
-      else e.values.push_back(text::pad(part, f.width));
+      if (is_number(f)) e.values.emplace_back(money::round_to(std::atof(part.c_str()), f.decimals));
+      else e.values.emplace_back(text::pad(part, f.width));
     }
     e.second = text::pad(r + 1 < records.size() && kind.two_records ? records[r + 1] : "", store::kTextoWidth);
     out.push_back(std::move(e));
