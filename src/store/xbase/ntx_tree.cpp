@@ -54,17 +54,23 @@ Status Index::replace(const Entry& old_entry, const Entry& new_entry) {
   return status;
 }
 
-Result<std::optional<Index::Split>> Index::insert_into(std::uint32_t offset, const Entry& e, int depth) {
-  if (depth > kMaxDepth) return damaged("the tree loops");
-  auto loaded = page(offset);
-  if (!loaded) return loaded.status();
-  Page p = **loaded;
+// The first item of the page not below the entry (its place in the page).
+int Index::lower_bound(const Page& p, const Entry& e) const {
   int lo = 0, hi = p.count();
   while (lo < hi) {
     int mid = (lo + hi) / 2;
     if (compare(p, mid, e) < 0) lo = mid + 1;
     else hi = mid;
   }
+  return lo;
+}
+
+Result<std::optional<Index::Split>> Index::insert_into(std::uint32_t offset, const Entry& e, int depth) {
+  if (depth > kMaxDepth) return damaged("the tree loops");
+  auto loaded = page(offset);
+  if (!loaded) return loaded.status();
+  Page p = **loaded;
+  const int lo = lower_bound(p, e);
   if (lo < p.count() && compare(p, lo, e) == 0) return std::optional<Split>();  // already there
   Entry up = e;
   std::uint32_t right = 0;
@@ -116,12 +122,7 @@ Result<bool> Index::remove_from(std::uint32_t offset, const Entry& e, int depth)
   auto loaded = page(offset);
   if (!loaded) return loaded.status();
   Page p = **loaded;
-  int lo = 0, hi = p.count();
-  while (lo < hi) {
-    int mid = (lo + hi) / 2;
-    if (compare(p, mid, e) < 0) lo = mid + 1;
-    else hi = mid;
-  }
+  const int lo = lower_bound(p, e);
   bool here = lo < p.count() && compare(p, lo, e) == 0;
   if (p.child[lo] == 0) {
     if (!here) return false;
