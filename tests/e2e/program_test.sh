@@ -22,7 +22,7 @@ screen | grep -qF "█████▄ ▄████▄ █████▄" || 
 keys x
 wait_for "MENU DE DORVANE-22"
 keys 4
-sleep 0.2
+wait_for "[4]  [-] Salir"   # refused: it stays in the answer field
 screen | grep -qF "MENU DE DORVANE-22" || { echo "4 was not refused"; screen; exit 1; }
 keys 3
 wait_for "3.- MANTENIMIENTO DE FICHEROS"

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# A new company created in the real program on an empty working folder: the register screen,
+# its number, the activities, the characteristics and the administrators; then the program is
+# started again and the company is found and shown.
+set -euo pipefail
+program=$1 data=$2 source=$3
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
+root=$(mktemp -d)
+sock=dorvane-company-$$
+trap 'tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$root"' EXIT
+"$source/scripts/prepare-folder.sh" "$data" "$root/DORV22"
+start() {
+  tmux -L "$sock" kill-session -t p 2>/dev/null || true
+  tmux -L "$sock" new-session -d -s p -x 80 -y 25 -c "$root/DORV22" \
+    env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 DORVANE_UNIDAD="$root" \
+    sh -c "$program; echo \"status \$?\" > $root/status; sleep 30"
+}
+screen() { tmux -L "$sock" capture-pane -p -t p; }
+wait_for() {
+  for _ in $(seq 100); do screen | grep -qF -- "$1" && return 0; sleep 0.1; done
+  echo "did not see: $1"; screen; exit 1
+}
+# Waits until the cursor stands on a row (a field there is being edited).
+wait_row() {
+  for _ in $(seq 100); do [[ $(tmux -L "$sock" display -p -t p '#{cursor_y}') == "$1" ]] && return 0; sleep 0.1; done
+  echo "the cursor did not reach row $1"; screen; exit 1
+}
+type() { tmux -L "$sock" send-keys -t p -l -- "$1"; }
+key() { tmux -L "$sock" send-keys -t p "$@"; }
+
+start
+wait_for "Pulse cualquier tecla"
+type x; wait_for "MENU DE DORVANE-22"
+type 1; wait_for "¿ EMPRESA ?"
+type +; wait_for "Nueva Alta"
+# Register screen: the first two groups as they are, the tax number and the name, the rest.
+key NPage NPage; type B12345678; key Enter; type "CONSTRUCCIONES ACME, S.L."; key Enter
+key NPage NPage NPage; wait_for "¿ CORRECTO ?"
+key Enter; wait_for "Alta Número"
+type +; wait_for "ACTIVIDADES DE LA ENTIDAD"
+# Activities: one entry, then "-" to the confirmation.
+type "COMERCIO DE MATERIALES"; key Enter; type 466300; wait_row 9
+type -; wait_for "¿ CORRECTO ?"
+key Enter; wait_for "CARACTERES DE LA DECLARACI"
+type 0; key NPage NPage NPage NPage; wait_for "¿ CORRECTO ?"
+key Enter; wait_for "ADMINISTRADORES Y REPRESENTANTES"
+# An administrator: tax number, name, person, role 1 (its window accepted as it is), marks.
+type 12345678Z; key Enter; type "PEREZ GOMEZ, ANA"; key Enter; type F1; wait_for "DATOS DEL CARGO"
+key Enter; type "++P+"; wait_row 9
+type -; wait_row 19   # "-" empties the type-ahead: the footer's keys wait for it
+key Enter Enter; wait_for "¿ CORRECTO ?"
+key Enter; wait_for "[9] Cuentas Anuales"
+screen | grep -qF "Empresa    :   1 CONSTRUCCIONES ACME, S.L." || { echo "company line"; screen; exit 1; }
+type -; wait_for "¿ EMPRESA ?"
+type -; wait_for "[1] Preparar Declaraciones"
+type -; wait_for "¿ SEGURO ?"
+type +
+for _ in $(seq 100); do [[ -s $root/status ]] && break; sleep 0.1; done
+grep -q "status 0" "$root/status" || { cat "$root/status"; exit 1; }
+
+# Again: the company is there, with its data.
+rm -f "$root/status"
+start
+wait_for "Pulse cualquier tecla"
+type x1; wait_for "¿ EMPRESA ?"
+type 1; key Enter; wait_for "[1] Datos de Identificaci"
+type 1; wait_for "DATOS DE IDENTIFICACI"
+screen | grep -qF "CONSTRUCCIONES ACME, S.L." || { echo "name not shown"; screen; exit 1; }
+screen | grep -qF "B12345678" || { echo "tax number not shown"; screen; exit 1; }
+key Enter; wait_for "COMERCIO DE MATERIALES"
+key Enter; wait_for "CARACTERES DE LA DECLARACI"
+key Enter; wait_for "PEREZ GOMEZ, ANA"
+echo "new company: created, stored and found again"
