@@ -84,18 +84,12 @@ PageEnd page_cycle(shell::Context& ctx, const std::function<void()>& groups) {
 
 bool store_data(shell::Context& ctx, std::string_view code, const std::vector<store::Values>& records) {
   const std::string what = "NO SE PUEDE GRABAR EL APARTADO " + std::string(code) + " EN";
-  for (;;) {
+  // The system's message names the file that failed.
+  return shell::retry_until_done(ctx, what, "SOCDATOS.DBF", [&] {
     store::Sections sections = ctx.sections();
     xbase::Status s = sections.write_data(company(ctx), code, records);
-    const char* alias = "DATOS";
-    if (s) {
-      s = sections.stored(register_record(ctx), code);
-      alias = "EMPRE";
-    }
-    if (s) return true;
-    const xbase::Table* t = ctx.db.alias(alias);
-    if (!shell::retry_or_quit(ctx, what, t ? t->path() : alias, s.error())) return false;
-  }
+    return s ? sections.stored(register_record(ctx), code) : s;
+  });
 }
 
 // ---- The balance sheet ---------------------------------------------------------------------

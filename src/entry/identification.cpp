@@ -58,17 +58,6 @@ void company_line(Context& ctx) {
   ctx.con.say(1, 21, ctx.MNOMBRE);
 }
 
-// Retries a write the program cannot do without (a failing disk) until it succeeds or the user
-// gives up; false when he gives up.
-bool persist(Context& ctx, const char* operation, const std::string& file,
-             const std::function<xbase::Status()>& write) {
-  for (;;) {
-    xbase::Status s = write();
-    if (s) return true;
-    if (!shell::retry_or_quit(ctx, operation, file, s.error())) return false;
-  }
-}
-
 }  // namespace
 
 std::string reduced_rate_class(char flag4, char flag7, char flag16, char flag22) {
@@ -148,7 +137,7 @@ bool allocate_number(Context& ctx) {
       error = choice.error;
       continue;
     }
-    bool added = persist(ctx, "NO SE PUEDE DAR DE ALTA LA EMPRESA EN", empre.path(), [&] {
+    bool added = shell::retry_until_done(ctx, "NO SE PUEDE DAR DE ALTA LA EMPRESA EN", empre.path(), [&] {
       if (!xbase::addrec(empre, 0, ctx.key_wait()))
         return xbase::Status::fail(empre.path() + ": a record cannot be appended");
       if (auto s = empre.put("NUMERO", Value(choice.number)); !s) return s;
@@ -262,7 +251,7 @@ bool F_DATOS1(Context& ctx, bool new_company) {
     ctx.form.unbind(key::kEscape);
     if (new_company && !allocate_number(ctx)) return false;
     if (!edited) return true;
-    bool written = persist(ctx, "NO SE PUEDE GRABAR LA EMPRESA EN", empre.path(), [&] {
+    bool written = shell::retry_until_done(ctx, "NO SE PUEDE GRABAR LA EMPRESA EN", empre.path(), [&] {
       if (auto s = empre.go_to(register_record(ctx)); !s) return s;
       if (!xbase::reclock(empre, 0, ctx.key_wait())) return xbase::Status::fail(empre.path() + ": locked");
       for (auto& [name, v] : m)
@@ -322,7 +311,7 @@ void F_SOCENTRA(Context& ctx) {
     for (int i = 0; i < 9; ++i) ctx.con.say(5 + 2 * i, 17, text::cp850(options[i]));
     ctx.MMENSAJE.clear();
     if (!shell::F_OPCION(ctx, "123456789-")) {
-      persist(ctx, "NO SE PUEDE LIBERAR LA EMPRESA EN", empre.path(), [&ctx] {
+      shell::retry_until_done(ctx, "NO SE PUEDE LIBERAR LA EMPRESA EN", empre.path(), [&ctx] {
         xbase::Status s = store::clear_reservation(ctx);
         if (s) s = ctx.db.unlock_all();
         return s;

@@ -472,13 +472,11 @@ bool Editor::store() {
     if (entries_[i].empty()) continue;
     for (auto& line : entry_records(kind_, entries_[i], i == 0)) lines.push_back(std::move(line));
   }
-  for (;;) {
+  return shell::retry_until_done(ctx_, "NO SE PUEDE GRABAR LA LISTA EN", "SOCCARAC.DBF", [&] {
     store::Sections sections = ctx_.sections();
     xbase::Status s = sections.write_list(company(ctx_), kind_.code, lines, kind_.two_records);
-    if (s) s = sections.stored(register_record(ctx_), kind_.code);
-    if (s) return true;
-    if (!shell::retry_or_quit(ctx_, "NO SE PUEDE GRABAR LA LISTA EN", "SOCCARAC.DBF", s.error())) return false;
-  }
+    return s ? sections.stored(register_record(ctx_), kind_.code) : s;
+  });
 }
 
 bool Editor::run(std::string_view block, bool force_store) {

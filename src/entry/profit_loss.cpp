@@ -163,13 +163,8 @@ bool store_result_into_balance(shell::Context& ctx) {
   std::vector<store::Values> b = ctx.sections().read_data(company(ctx), "B ", 4, kResultSlot);
   b[1][kResultSlot - 1] = ctx.ws.A_PASI1[kResultSlot - 1];
   b[3][kResultSlot - 1] = ctx.ws.A_PASI2[kResultSlot - 1];
-  for (;;) {
-    xbase::Status s = ctx.sections().write_data(company(ctx), "B ", {{}, b[1], {}, b[3]});
-    if (s) return true;
-    const xbase::Table* t = ctx.db.alias("DATOS");
-    if (!shell::retry_or_quit(ctx, "NO SE PUEDE GRABAR EL APARTADO B  EN", t ? t->path() : "DATOS", s.error()))
-      return false;
-  }
+  return shell::retry_until_done(ctx, "NO SE PUEDE GRABAR EL APARTADO B  EN", "SOCDATOS.DBF",
+                                 [&] { return ctx.sections().write_data(company(ctx), "B ", {{}, b[1], {}, b[3]}); });
 }
 
 store::Values year_record(const std::vector<double>& resu, const std::vector<double>& dist) {

@@ -221,6 +221,15 @@ bool retry_or_quit(Context& ctx, const std::string& operation, const std::string
   return ctx.MOPCION == "+";
 }
 
+bool retry_until_done(Context& ctx, const std::string& operation, const std::string& file,
+                      const std::function<xbase::Status()>& write) {
+  for (;;) {
+    xbase::Status s = write();
+    if (s) return true;
+    if (!retry_or_quit(ctx, operation, file, s.error())) return false;
+  }
+}
+
 void tell(Context& ctx, const std::string& message) {
   ctx.warn();
   clear_message(ctx);

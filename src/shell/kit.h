@@ -61,6 +61,11 @@ char nif_letter(long long number);
 bool retry_or_quit(Context& ctx, const std::string& operation, const std::string& file,
                    const std::string& detail);
 
+// Runs a write the program cannot do without until it succeeds, offering after each failure to
+// try again (retry_or_quit); false when the user gives up.
+bool retry_until_done(Context& ctx, const std::string& operation, const std::string& file,
+                      const std::function<xbase::Status()>& write);
+
 // Tells on the message line that an option is not available yet, and waits for a key.
 void not_available(Context& ctx);
 // A blocking condition told on the message line (an upper-case text between "¡" and "!"),

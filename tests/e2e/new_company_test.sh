@@ -3,30 +3,14 @@
 # its number, the activities, the characteristics and the administrators; then the program is
 # started again and the company is found and shown.
 set -euo pipefail
-program=$1 data=$2 source=$3
+program=$1 data=$2 tree=$3
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
 root=$(mktemp -d)
 sock=dorvane-company-$$
 trap 'tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$root"' EXIT
-"$source/scripts/prepare-folder.sh" "$data" "$root/DORV22"
-start() {
-  tmux -L "$sock" kill-session -t p 2>/dev/null || true
-  tmux -L "$sock" new-session -d -s p -x 80 -y 25 -c "$root/DORV22" \
-    env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 DORVANE_UNIDAD="$root" \
-    sh -c "$program; echo \"status \$?\" > $root/status; sleep 30"
-}
-screen() { tmux -L "$sock" capture-pane -p -t p; }
-wait_for() {
-  for _ in $(seq 100); do screen | grep -qF -- "$1" && return 0; sleep 0.1; done
-  echo "did not see: $1"; screen; exit 1
-}
-# Waits until the cursor stands on a row (a field there is being edited).
-wait_row() {
-  for _ in $(seq 100); do [[ $(tmux -L "$sock" display -p -t p '#{cursor_y}') == "$1" ]] && return 0; sleep 0.1; done
-  echo "the cursor did not reach row $1"; screen; exit 1
-}
-type() { tmux -L "$sock" send-keys -t p -l -- "$1"; }
-key() { tmux -L "$sock" send-keys -t p "$@"; }
+"$tree/scripts/prepare-folder.sh" "$data" "$root/DORV22"
+source "$(dirname "$0")/tmux_lib.sh"
+start() { start_in "$root/DORV22" DORVANE_UNIDAD="$root" sh -c "$program; echo \"status \$?\" > $root/status; sleep 30"; }
 
 start
 wait_for "Pulse cualquier tecla"

@@ -137,8 +137,10 @@ Result<const Index::Page*> Index::page(std::uint32_t offset) {
   return &cache_.emplace(offset, std::move(p)).first->second;
 }
 
-Status Index::write_page(std::uint32_t offset, const Page& p) {
-  unsigned char raw[kPageSize] = {};
+// A page as the file holds it: the item count, the offset table, then the items (child page,
+// record number, key).
+void Index::encode_page(const Page& p, unsigned char* raw) const {
+  std::memset(raw, 0, kPageSize);
   int base = 2 + 2 * (max_items_ + 1);
   put16(raw, static_cast<unsigned>(p.count()));
   for (int i = 0; i <= max_items_; ++i) {
@@ -150,6 +152,11 @@ Status Index::write_page(std::uint32_t offset, const Page& p) {
       std::memcpy(raw + at + 8, p.keys.data() + static_cast<std::size_t>(i) * key_size_, key_size_);
     }
   }
+}
+
+Status Index::write_page(std::uint32_t offset, const Page& p) {
+  unsigned char raw[kPageSize];
+  encode_page(p, raw);
   if (Status s = file_->write_at(raw, sizeof raw, offset); !s) return s;
   cache_[offset] = p;
   return {};

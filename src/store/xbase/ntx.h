@@ -117,6 +117,7 @@ class Index {
   Result<std::optional<Entry>> search(Less less, bool before);
   int compare(const Page& p, int i, const Entry& e) const;
   int lower_bound(const Page& p, const Entry& e) const;
+  void encode_page(const Page& p, unsigned char* raw) const;
   Entry entry(const Page& p, int i) const;
   Result<std::optional<Split>> insert_into(std::uint32_t offset, const Entry& e, int depth);
   Result<bool> remove_from(std::uint32_t offset, const Entry& e, int depth);

@@ -75,18 +75,8 @@ Status Index::write_all(std::vector<std::uint32_t>& recnos, std::string& keys, s
       p.keys.append(keys.data() + items[i] * ks, ks);
     }
     for (std::size_t i = 0; i <= count; ++i) p.child.push_back(children ? children[i] : 0);
-    unsigned char raw[kPageSize] = {};
-    int base = 2 + 2 * (max_items_ + 1);
-    put16(raw, static_cast<unsigned>(count));
-    for (int i = 0; i <= max_items_; ++i) {
-      int at = base + i * item_size_;
-      put16(raw + 2 + 2 * i, static_cast<unsigned>(at));
-      if (i <= p.count()) put32(raw + at, p.child[i]);
-      if (i < p.count()) {
-        put32(raw + at + 4, p.recno[i]);
-        std::memcpy(raw + at + 8, p.keys.data() + i * ks, ks);
-      }
-    }
+    unsigned char raw[kPageSize];
+    encode_page(p, raw);
     auto offset = static_cast<std::uint32_t>(out.size());
     out.append(reinterpret_cast<const char*>(raw), kPageSize);
     return offset;
