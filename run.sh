@@ -15,4 +15,4 @@ export DORVANE_UNIDAD=${DORVANE_UNIDAD:-$HOME/dorvane}
 work=$DORVANE_UNIDAD/DORV22
 scripts/prepare-folder.sh build/data "$work"
 cd "$work"
-exec "$OLDPWD/build/src/dorvane"
+exec "$OLDPWD/build/dorvane"

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "shell/console/console.h"
-#include "shell/console/keys.h"
-#include "shell/console/memory_terminal.h"
+#include "console/console.h"
+#include "console/keys.h"
+#include "console/memory_terminal.h"
 #include "shell/context.h"
 #include "shell/kit.h"
 

@@ -7,10 +7,10 @@
 #include <fstream>
 
 #include "full_folder.h"
-#include "shell/console/console.h"
-#include "shell/console/memory_terminal.h"
+#include "console/console.h"
+#include "console/memory_terminal.h"
 #include "shell/context.h"
-#include "shell/startup.h"
+#include "app/startup.h"
 #include "store/tables.h"
 #include "store/working_set.h"
 
@@ -36,13 +36,13 @@ void BM_StartUpToTitlePrompt(benchmark::State& state) {
   {
     shell::Context ctx(con, kFolder);  // a first run builds the indexes
     ctx.drive_root = "/tmp/dorvane-bench-full";
-    if (!shell::load_configuration(ctx) || !shell::open_tables(ctx)) std::abort();
+    if (!app::load_configuration(ctx) || !app::open_tables(ctx)) std::abort();
   }
   for (auto _ : state) {
     shell::Context ctx(con, kFolder);
     ctx.drive_root = "/tmp/dorvane-bench-full";
-    if (!shell::load_configuration(ctx) || !shell::open_tables(ctx)) std::abort();
-    shell::TITULSOC(ctx);
+    if (!app::load_configuration(ctx) || !app::open_tables(ctx)) std::abort();
+    app::TITULSOC(ctx);
     ctx.db.close_all();
   }
 }
@@ -57,9 +57,9 @@ void BM_RebuildAllFourIndexes(benchmark::State& state) {
     for (const auto& def : store::tables()) fs::remove(kFolder + "/" + def.file + ".NDX");
     shell::Context ctx(con, kFolder);
     ctx.drive_root = "/tmp/dorvane-bench-full";
-    if (!shell::load_configuration(ctx)) std::abort();
+    if (!app::load_configuration(ctx)) std::abort();
     state.ResumeTiming();
-    if (!shell::open_tables(ctx)) std::abort();
+    if (!app::open_tables(ctx)) std::abort();
     ctx.db.close_all();
   }
 }
@@ -73,7 +73,7 @@ void BM_SeekAndLoadCompany(benchmark::State& state) {
   console::Console con(term);
   shell::Context ctx(con, kFolder);
   ctx.drive_root = "/tmp/dorvane-bench-full";
-  if (!shell::load_configuration(ctx) || !shell::open_tables(ctx)) std::abort();
+  if (!app::load_configuration(ctx) || !app::open_tables(ctx)) std::abort();
   store::Sections sections = ctx.sections();
   xbase::Table& empre = *ctx.db.alias("EMPRE");
   int company = 1;

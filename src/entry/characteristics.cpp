@@ -11,10 +11,10 @@
 
 #include "entry/entry.h"
 #include "entry/identification.h"
-#include "shell/console/keys.h"
-#include "shell/cp850.h"
+#include "console/keys.h"
+#include "core/cp850.h"
 #include "shell/kit.h"
-#include "shell/money.h"
+#include "core/money.h"
 #include "store/codes.h"
 #include "store/tables.h"
 

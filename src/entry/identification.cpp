@@ -5,11 +5,11 @@
 #include "entry/equity.h"
 #include "entry/list_editor.h"
 #include "entry/profit_loss.h"
-#include "shell/console/keys.h"
-#include "shell/cp850.h"
+#include "console/keys.h"
+#include "core/cp850.h"
 #include "shell/kit.h"
 #include "shell/mask.h"
-#include "store/register.h"
+#include "shell/company_prompt.h"
 
 namespace entry {
 
@@ -312,7 +312,7 @@ void F_SOCENTRA(Context& ctx) {
     ctx.MMENSAJE.clear();
     if (!shell::F_OPCION(ctx, "123456789-")) {
       shell::retry_until_done(ctx, "NO SE PUEDE LIBERAR LA EMPRESA EN", empre.path(), [&ctx] {
-        xbase::Status s = store::clear_reservation(ctx);
+        xbase::Status s = shell::clear_reservation(ctx);
         if (s) s = ctx.db.unlock_all();
         return s;
       });

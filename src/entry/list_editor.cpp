@@ -4,11 +4,11 @@
 
 #include "entry/entry.h"
 #include "shell/calculator.h"
-#include "shell/console/keys.h"
-#include "shell/cp850.h"
+#include "console/keys.h"
+#include "core/cp850.h"
 #include "shell/kit.h"
 #include "shell/mask.h"
-#include "shell/money.h"
+#include "core/money.h"
 #include "store/codes.h"
 #include "store/tables.h"
 

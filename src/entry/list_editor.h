@@ -10,7 +10,7 @@
 
 #include "entry/list_kinds.h"
 #include "shell/context.h"
-#include "shell/value.h"
+#include "core/value.h"
 
 namespace entry {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "shell/kit.h"
-#include "shell/money.h"
+#include "core/money.h"
 
 namespace entry {
 

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/console/console.h"
+#include "console/console.h"
 #include "shell/form.h"
 #include "shell/printer.h"
-#include "shell/value.h"
+#include "core/value.h"
 #include "store/sections.h"
 #include "store/working_set.h"
 #include "store/xbase/workspace.h"

@@ -1,6 +1,6 @@
 #include "shell/form.h"
 
-#include "shell/console/keys.h"
+#include "console/keys.h"
 #include "shell/context.h"
 
 namespace shell {

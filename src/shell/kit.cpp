@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "shell/console/keys.h"
-#include "shell/cp850.h"
+#include "console/keys.h"
+#include "core/cp850.h"
 #include "shell/mask.h"
-#include "shell/money.h"
+#include "core/money.h"
 
 namespace shell {
 

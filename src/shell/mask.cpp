@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/cp850.h"
-#include "shell/money.h"
+#include "core/cp850.h"
+#include "core/money.h"
 
 namespace shell::mask {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/value.h"
+#include "core/value.h"
 
 namespace shell::mask {
 

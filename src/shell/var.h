@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "shell/value.h"
+#include "core/value.h"
 
 namespace shell {
 

@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "shell/cp850.h"
+#include "core/cp850.h"
 
 namespace shell {
 

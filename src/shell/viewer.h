@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/console/console.h"
+#include "console/console.h"
 
 namespace shell {
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "shell/cp850.h"
-#include "shell/money.h"
+#include "core/cp850.h"
+#include "core/money.h"
 #include "store/tables.h"
 
 namespace store {

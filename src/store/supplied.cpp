@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "shell/cp850.h"
+#include "core/cp850.h"
 #include "store/tables.h"
 #include "store/xbase/table.h"
 

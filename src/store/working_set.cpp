@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "shell/money.h"
+#include "core/money.h"
 #include "store/sections.h"
 
 namespace store {

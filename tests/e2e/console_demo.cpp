@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "shell/console/console.h"
-#include "shell/console/ncurses_terminal.h"
+#include "console/console.h"
+#include "console/ncurses_terminal.h"
 #include "shell/context.h"
-#include "shell/cp850.h"
+#include "core/cp850.h"
 #include "shell/kit.h"
 
 int main() {

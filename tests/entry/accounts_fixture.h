@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "../shell/screen_fixture.h"
-#include "../store/tables_fixture.h"
+#include "shell/screen_fixture.h"
+#include "store/tables_fixture.h"
 #include "entry/entry.h"
 #include "store/supplied.h"
 #include "store/tables.h"

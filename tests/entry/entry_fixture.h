@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "../shell/screen_fixture.h"
-#include "../store/tables_fixture.h"
-#include "shell/cp850.h"
+#include "shell/screen_fixture.h"
+#include "store/tables_fixture.h"
+#include "core/cp850.h"
 #include "store/sections.h"
 
 namespace testing_entry {

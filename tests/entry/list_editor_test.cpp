@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "entry_fixture.h"
-#include "shell/money.h"
+#include "core/money.h"
 
 namespace {
 

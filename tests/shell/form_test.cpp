@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screen_fixture.h"
+#include "shell/screen_fixture.h"
 #include "shell/kit.h"
 
 namespace {

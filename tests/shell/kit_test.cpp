@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "screen_fixture.h"
+#include "shell/screen_fixture.h"
 
 namespace {
 

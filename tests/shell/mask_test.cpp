@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/cp850.h"
+#include "core/cp850.h"
 
 using shell::mask::Editor;
 using shell::mask::transform;

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "shell/console/console.h"
-#include "shell/console/keys.h"
-#include "shell/console/memory_terminal.h"
+#include "console/console.h"
+#include "console/keys.h"
+#include "console/memory_terminal.h"
 #include "shell/context.h"
-#include "shell/cp850.h"
+#include "core/cp850.h"
 
 namespace testing_screen {
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "shell/console/memory_terminal.h"
+#include "console/memory_terminal.h"
 
 namespace {
 

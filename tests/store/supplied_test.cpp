@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/cp850.h"
+#include "core/cp850.h"
 #include "store/tables.h"
 #include "store/xbase/table.h"
 

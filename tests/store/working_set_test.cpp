@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/cp850.h"
+#include "core/cp850.h"
 #include "store/sections.h"
-#include "tables_fixture.h"
+#include "store/tables_fixture.h"
 
 namespace {
 

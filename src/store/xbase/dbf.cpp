@@ -5,7 +5,7 @@
 #include <ctime>
 #include <set>
 
-#include "shell/money.h"
+#include "core/money.h"
 
 namespace xbase {
 namespace {

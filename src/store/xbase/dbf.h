@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/value.h"
+#include "core/value.h"
 #include "store/xbase/result.h"
 
 namespace xbase {

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "shell/money.h"
+#include "core/money.h"
 
 namespace xbase {
 namespace {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "shell/money.h"
+#include "core/money.h"
 #include "store/xbase/ntx_internal.h"
 
 namespace xbase {

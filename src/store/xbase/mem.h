@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/value.h"
+#include "core/value.h"
 #include "store/xbase/result.h"
 
 namespace xbase {

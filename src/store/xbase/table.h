@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/value.h"
+#include "core/value.h"
 #include "store/xbase/dbf.h"
 #include "store/xbase/ntx.h"
 #include "store/xbase/shared_file.h"

@@ -1,6 +1,6 @@
 #include "store/xbase/workspace.h"
 
-#include "shell/cp850.h"
+#include "core/cp850.h"
 
 namespace xbase {
 

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "folder.h"
-#include "shell/value.h"
+#include "core/value.h"
 #include "store/xbase/table.h"
 
 namespace {

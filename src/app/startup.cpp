@@ -1,0 +1,253 @@
+#include "app/startup.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "core/cp850.h"
+#include "shell/kit.h"
+#include "app/menu.h"
+#include "store/tables.h"
+#include "store/xbase/files.h"
+#include "store/xbase/mem.h"
+
+namespace app {
+
+using namespace shell;
+
+namespace {
+
+// The configuration variables with their start values; the file supplies the others.
+void create_configuration(Memvars& mem) {
+  mem["MMEMAVISO"] = std::string();
+  mem["MMEMCONFIR"] = std::string("-");
+  mem["MMEMCOLOR"] = std::string("+");
+  mem["MMEMCURSOR"] = 1.0;
+  mem["MMEMPAGINA"] = 66.0;
+  mem["MMEMDIRWIN"] = text::pad("C:\\WINDOWS\\NOTEPAD", 39);
+  mem["MMEMIMPWIN"] = std::string("+");
+  mem["MMEMIMPRE"] = std::string("+");
+  mem["MMEMDOS"] = std::string("+");
+  mem["MMEMLASER"] = std::string("-");
+  mem["MMEMREFER"] = std::string("+");
+  mem["MMEMSOLO1"] = std::string("-");
+  mem["MMEMLIMI2"] = std::string("+");
+  mem["MMEMPRENOM"] = std::string(40, ' ');
+  mem["MMEMPREDIR"] = std::string(30, ' ');
+  mem["MMEMPRENUM"] = std::string(4, ' ');
+  mem["MMEMPREMUN"] = std::string(30, ' ');
+  mem["MMEMPREPRO"] = std::string(20, ' ');
+  mem["MMEMPRECOD"] = std::string(5, ' ');
+  mem["MMEMPRETEL"] = std::string(9, ' ');
+  mem["MMEMPRETIP"] = std::string("+");
+  mem["MMEMPRENIF"] = std::string(9, ' ');
+  mem["MMEMPRECOR"] = std::string(50, ' ');
+  mem["MMEMDIRANT"] = std::string("DORV21  ");
+}
+
+// Reads a memory file into the context's variables: a damaged file changes nothing.
+xbase::Status read_into(Context& ctx, const std::string& path) {
+  xbase::Variables vars(ctx.mem.all().begin(), ctx.mem.all().end());
+  if (auto s = xbase::read_mem(path, vars); !s) return s;
+  for (auto& [name, v] : vars) ctx.mem[name] = v;
+  return xbase::Status();
+}
+
+xbase::Status write_configuration(Context& ctx, const std::string& path) {
+  xbase::Variables vars(ctx.mem.all().begin(), ctx.mem.all().end());
+  return xbase::write_mem(path, vars, "MMEM*");
+}
+
+value::Date today() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return value::Date::from_ymd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+}
+
+// The product name in large letters, seven rows of ten letters six columns wide.
+const char* const kBigName[7] = {
+    "█████▄ ▄████▄ █████▄ ██  ██ ▄████▄ ██▄ ██ ██████        ▄████▄ ▄████▄",
+    "██  ██ ██  ██ ██  ██ ██  ██ ██  ██ ███▄██ ██            ▀▀  ██ ▀▀  ██",
+    "██  ██ ██  ██ ██  ██ ██  ██ ██  ██ ██▀███ ██               ▄█▀    ▄█▀",
+    "██  ██ ██  ██ █████▀ ██  ██ ██████ ██ ▀██ █████  ▄▄▄▄▄▄   ▄█▀    ▄█▀ ",
+    "██  ██ ██  ██ ██ ▀█▄ ▀█▄▄█▀ ██  ██ ██  ██ ██             ▄█▀    ▄█▀  ",
+    "██  ██ ██  ██ ██  ██  ▀██▀  ██  ██ ██  ██ ██            ▄█▀    ▄█▀   ",
+    "█████▀ ▀████▀ ██  ██   ▀▀   ██  ██ ██  ██ ██████        ██████ ██████",
+};
+
+}  // namespace
+
+std::string drive_root_for(const std::string& working_folder) {
+  if (const char* env = std::getenv("DORVANE_UNIDAD"); env && *env) return env;
+  std::error_code ec;
+  auto absolute = std::filesystem::absolute(working_folder, ec).lexically_normal();
+  auto s = absolute.string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return std::filesystem::path(s).parent_path().string();
+}
+
+bool load_configuration(Context& ctx) {
+  create_configuration(ctx.mem);
+  const std::string mem_path = ctx.path("SOCMEMOR.MEM");
+  const std::string previous = ctx.drive_root + "/DORV21/SOCMEMOR.MEM";
+  for (;;) {
+    xbase::Status s;
+    std::string operation, file = mem_path;
+    if (!xbase::file_exists(mem_path)) {
+      if (xbase::file_exists(previous)) {
+        operation = "LEER LA CONFIGURACION DE LA EDICION ANTERIOR";
+        file = previous;
+        s = read_into(ctx, previous);
+        if (s) {
+          ctx.mem["MMEMDIRANT"] = std::string("DORV21  ");
+          operation = "GRABAR LA CONFIGURACION";
+          file = mem_path;
+          s = write_configuration(ctx, mem_path);
+        }
+      } else {
+        operation = "CREAR LA CONFIGURACION DESDE";
+        file = ctx.path("SOCMEMOR.RES");
+        s = xbase::rename_file(file, mem_path);
+      }
+    }
+    if (s) {
+      operation = "LEER LA CONFIGURACION";
+      file = mem_path;
+      s = read_into(ctx, mem_path);
+    }
+    if (s) break;
+    if (!retry_or_quit(ctx, "NO SE PUEDE " + operation, file, s.error())) return false;
+    create_configuration(ctx.mem);
+  }
+  ctx.mem["MMEMLIMI2"] = std::string("+");
+  const std::string& dirant = ctx.mem.text("MMEMDIRANT");
+  for (const char* old : {"DORV17", "DORV16", "DORV15", "DORV14", "DORV13", "DORV12"})
+    if (dirant.rfind(old, 0) == 0) {
+      ctx.mem["MMEMDIRANT"] = std::string("DORV21");
+      break;
+    }
+  return true;
+}
+
+namespace {
+
+// Opens one table in its area, made from its .RES file when missing, with its index attached
+// or, when missing, created. On failure `operation` and `file` say what could not be done.
+xbase::Status open_table(Context& ctx, const store::TableDef& def, std::string& operation,
+                         std::string& file) {
+  const std::string base = ctx.path(def.file);
+  if (def.area != 1 && !xbase::file_exists(base + ".DBF") && xbase::file_exists(base + ".RES")) {
+    operation = "CREAR LA TABLA DESDE";
+    file = base + ".RES";
+    if (auto s = xbase::rename_file(base + ".RES", base + ".DBF"); !s) return s;
+  }
+  operation = "ABRIR LA TABLA";
+  file = base + ".DBF";
+  if (auto s = ctx.db.use(def.area, file, def.alias); !s) return s;
+  xbase::Table* t = ctx.db.area(def.area);
+  file = base + ".NDX";
+  if (xbase::file_exists(file)) {
+    operation = "ABRIR EL INDICE";
+    return t->attach_index(file);
+  }
+  operation = "CREAR EL INDICE";
+  return t->create_index(file, def.index_key);
+}
+
+}  // namespace
+
+bool open_tables(Context& ctx) {
+  for (;;) {
+    std::string operation, file;
+    xbase::Status s;
+    for (const store::TableDef& def : store::tables())
+      if (!(s = open_table(ctx, def, operation, file))) break;
+    if (s) return true;
+    ctx.db.close_all();
+    if (!retry_or_quit(ctx, "NO SE PUEDE " + operation, file, s.error())) return false;
+  }
+}
+
+void TITULSOC(Context& ctx) {
+  console::Console& con = ctx.con;
+  ctx.colour(kTitleColour);
+  con.clear_screen();
+  const std::string line78 = text::cp850(std::string("═")) ;
+  auto repeat = [](const std::string& s, int n) { std::string out; for (int i = 0; i < n; ++i) out += s; return out; };
+  con.say(2, 0, text::cp850("╔") + repeat(line78, 78));
+  for (int row = 3; row <= 21; ++row) con.say(row, 0, text::cp850("║") + repeat(shade(), 78));
+  for (int i = 0; i < 7; ++i) con.say(7 + i, 5, text::cp850(kBigName[i]));
+  F_CENTRA(ctx, 15, 1, 78, text::cp850(" Impuesto de Sociedades y Cuentas Anuales PYMES "));
+  F_CENTRA(ctx, 16, 1, 78, text::cp850(" Vs. 1.0w64 Ficheros Digitales "));
+  ctx.colour(kTitleColour);
+  con.say(22, 0, text::cp850("║") + repeat(line78, 78));
+  con.say(23, 0, text::cp850("║") + std::string(78, ' '));
+  con.say(24, 0, text::cp850("╚") + repeat(line78, 78));
+  con.box(22, 0, 24, 79, MMARCO());
+  con.box(2, 0, 24, 79, MMARCO());
+  ctx.colour(kRedColour);
+}
+
+int SOC(Context& ctx) {
+  // Run-time settings: nothing open, no variables, no pending form, a clear screen.
+  ctx.db.close_all();
+  ctx.db.set_hide_deleted(true);
+  ctx.mem.clear();
+  ctx.form.clear();
+  ctx.con.set_colour("");
+  ctx.con.clear_screen();
+  ctx.con.move(0, 0);
+  if (ctx.drive_root.empty()) ctx.drive_root = drive_root_for(ctx.folder);
+  ctx.mem["MMEMCOLOR"] = std::string("-");  // until the configuration is read: no colour changes
+
+  if (!load_configuration(ctx)) return 1;
+  ctx.restore_confirm();
+  if (!ctx.con.has_colour()) ctx.mem["MMEMCOLOR"] = std::string("-");
+  ctx.con.set_colour(ctx.in_colour() ? kNormalColour : "");
+
+  ctx.A_VENTANA.clear();
+  ctx.A_MARCO.clear();
+  TITULSOC(ctx);
+  clear_message(ctx);
+  ctx.con.say(23, 4, "PROCESANDO . . .");
+  ctx.con.present();
+
+  if (!open_tables(ctx)) {
+    ctx.db.close_all();
+    return 1;
+  }
+  static_cast<void>(ctx.db.select("EMPRE"));  // opened just above
+  ctx.MFECHA = today();
+  ctx.MLONG = ctx.mem.number("MMEMPAGINA");
+  ctx.MCURSOR = ctx.mem.number("MMEMCURSOR");
+  ctx.MSOCPERINI = value::Date::from_ymd(2022, 1, 1);
+  ctx.MSOCPERFIN = value::Date::from_ymd(2022, 12, 31);
+  ctx.MPERINI = ctx.MSOCPERINI;
+  ctx.MPERFIN = ctx.MSOCPERFIN;
+  ctx.MNUMERO = 0;
+  ctx.MMENSAJE.clear();
+  ctx.MOPCION = " ";
+  ctx.ws.reset();
+
+  ctx.warn();
+  clear_message(ctx);
+  ctx.con.say(23, 4, "Pulse cualquier tecla para continuar . . .");
+  ctx.con.set_cursor_shape(static_cast<int>(ctx.MCURSOR));
+  ctx.con.wait_key();
+
+  // The menu background.
+  ctx.con.clear_screen();
+  ctx.colour(kTitleColour);
+  ctx.con.box(2, 0, 4, 79, MMARCO() + shade());
+  ctx.con.box(22, 0, 24, 79, MMARCO());
+  ctx.con.box(2, 0, 24, 79, MMARCO());
+  ctx.colour(kNormalColour);
+  ctx.MPANTAMENU = ctx.con.save(0, 0, 24, 79);
+
+  main_menu(ctx);
+  ctx.db.close_all();
+  return 0;
+}
+
+}  // namespace app

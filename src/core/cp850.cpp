@@ -1,0 +1,167 @@
+#include "core/cp850.h"
+
+#include <array>
+#include <cstdint>
+
+namespace text {
+namespace {
+
+// Code page 850 to Unicode, one code point per byte. Control bytes are drawn as blanks.
+inline constexpr char32_t kCp850ToUnicode[256] = {
+    0x0020, 0x0020, 0x0020, 0x0020, 0x0020, 0x0020, 0x0020, 0x0020,
+    0x0020, 0x0020, 0x0020, 0x0020, 0x0020, 0x0020, 0x0020, 0x0020,
+    0x0020, 0x0020, 0x0020, 0x0020, 0x0020, 0x0020, 0x0020, 0x0020,
+    0x0020, 0x0020, 0x0020, 0x0020, 0x0020, 0x0020, 0x0020, 0x0020,
+    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027,
+    0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,
+    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,
+    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,
+    0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047,
+    0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F,
+    0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057,
+    0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,
+    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067,
+    0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,
+    0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,
+    0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302,
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0,
+    0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4,
+    0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE,
+    0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
+    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE,
+    0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4,
+    0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
+    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
+};
+
+// Reverse table built once: the code points of the code page's upper half and ASCII.
+struct Reverse {
+  std::array<std::pair<char32_t, unsigned char>, 256> items{};
+  Reverse() {
+    for (int b = 0; b < 256; ++b) items[b] = {kCp850ToUnicode[b], static_cast<unsigned char>(b)};
+  }
+};
+
+}  // namespace
+
+char32_t to_unicode(unsigned char byte) { return kCp850ToUnicode[byte]; }
+
+unsigned char from_unicode(char32_t cp) {
+  if (cp >= 0x20 && cp < 0x7F) return static_cast<unsigned char>(cp);
+  if (cp < 0x20) return static_cast<unsigned char>(cp);  // control characters pass through
+  static const Reverse reverse;
+  for (int b = 0x80; b < 256; ++b)
+    if (reverse.items[b].first == cp) return reverse.items[b].second;
+  return 0;
+}
+
+std::string cp850(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    auto c = static_cast<unsigned char>(s[i]);
+    char32_t cp;
+    int len;
+    if (c < 0x80) { cp = c; len = 1; }
+    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
+    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
+    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; }
+    else { out += '?'; ++i; continue; }
+    if (i + len > s.size()) { out += '?'; break; }
+    bool ok = true;
+    for (int k = 1; k < len; ++k) {
+      auto cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc & 0xC0) != 0x80) { ok = false; break; }
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (!ok) { out += '?'; ++i; continue; }
+    i += len;
+    unsigned char b = from_unicode(cp);
+    out += b ? static_cast<char>(b) : (cp == 0 ? '\0' : '?');
+  }
+  return out;
+}
+
+void append_utf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::string utf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char ch : s) append_utf8(out, kCp850ToUnicode[static_cast<unsigned char>(ch)]);
+  return out;
+}
+
+char upper(char c) {
+  auto b = static_cast<unsigned char>(c);
+  if (b >= 'a' && b <= 'z') return static_cast<char>(b - 32);
+  switch (b) {  // ñ ç ü é â ä à å ê ë è ï î ì æ ô ö ò û ù ÿ á í ó ú
+    case 0xA4: return static_cast<char>(0xA5);
+    case 0x87: return static_cast<char>(0x80);
+    case 0x81: return static_cast<char>(0x9A);
+    case 0x82: return static_cast<char>(0x90);
+    case 0x84: return static_cast<char>(0x8E);
+    case 0x86: return static_cast<char>(0x8F);
+    case 0x91: return static_cast<char>(0x92);
+    case 0x94: return static_cast<char>(0x99);
+    case 0xA0: return static_cast<char>(0xB5);
+    case 0xA1: return static_cast<char>(0xD6);
+    case 0xA2: return static_cast<char>(0xE0);
+    case 0xA3: return static_cast<char>(0xE9);
+    case 0x85: return static_cast<char>(0xB7);
+    case 0x83: return static_cast<char>(0xB6);
+    case 0x8A: return static_cast<char>(0xD4);
+    case 0x88: return static_cast<char>(0xD2);
+    case 0x89: return static_cast<char>(0xD3);
+    case 0x8B: return static_cast<char>(0xD8);
+    case 0x8C: return static_cast<char>(0xD7);
+    case 0x8D: return static_cast<char>(0xDE);
+    case 0x93: return static_cast<char>(0xE2);
+    case 0x95: return static_cast<char>(0xE3);
+    case 0x96: return static_cast<char>(0xEA);
+    case 0x97: return static_cast<char>(0xEB);
+    default: return c;
+  }
+}
+
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = upper(c);
+  return out;
+}
+
+std::string_view rtrim(std::string_view s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
+  return s;
+}
+std::string_view ltrim(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  return s;
+}
+std::string_view trim(std::string_view s) { return ltrim(rtrim(s)); }
+
+std::string pad(std::string_view s, std::size_t n) {
+  std::string out(s.substr(0, n));
+  out.resize(n, ' ');
+  return out;
+}
+
+}  // namespace text

@@ -1,0 +1,185 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "shell/screen_fixture.h"
+#include "shell/fixed_texts.h"
+#include "shell/kit.h"
+#include "store/xbase/mem.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testing_screen::Screen;
+namespace key = console::key;
+
+// A drive root with a working folder DORV22 prepared from the supplied data.
+struct Installation {
+  fs::path root;
+  fs::path work;
+  Installation() {
+    char dir[] = "/tmp/dorvane-start-XXXXXX";
+    root = mkdtemp(dir);
+    work = root / "DORV22";
+    fs::create_directories(work);
+    for (const char* f : {"SOCTEXTO.DBF", "SOCMEMOR.RES", "SOCEMPRE.RES", "SOCCARAC.RES", "SOCDATOS.RES"})
+      fs::copy_file(fs::path(DORVANE_DATA_DIR) / f, work / f);
+  }
+  ~Installation() { fs::remove_all(root); }
+  void previous_edition(const xbase::Variables& vars) const {
+    fs::create_directories(root / "DORV21");
+    ASSERT_TRUE(xbase::write_mem((root / "DORV21" / "SOCMEMOR.MEM").string(), vars, "*"));
+  }
+};
+
+struct Station : Screen {
+  shell::TableTexts texts{ctx.db};
+  explicit Station(const Installation& inst) {
+    ctx.folder = inst.work.string();
+    ctx.drive_root = inst.root.string();
+    ctx.texts = &texts;
+  }
+};
+
+TEST(StartUp, FirstRunMakesTheConfigurationFromTheShippedFile) {
+  Installation inst;
+  Station s(inst);
+  ASSERT_TRUE(app::load_configuration(s.ctx));
+  EXPECT_TRUE(fs::exists(inst.work / "SOCMEMOR.MEM"));
+  EXPECT_FALSE(fs::exists(inst.work / "SOCMEMOR.RES"));
+  EXPECT_EQ(s.ctx.mem.text("MMEMAVISO"), "\a");
+  EXPECT_EQ(s.ctx.mem.number("MMEMPAGINA"), 66);
+  EXPECT_EQ(s.ctx.mem.text("MMEMDIRWIN"), "C:\\WINDOWS\\NOTEPAD" + std::string(21, ' '));
+  EXPECT_EQ(s.ctx.mem.text("MMEMLIMI2"), "+");
+}
+
+TEST(StartUp, FirstRunImportsThePreviousEditionsConfiguration) {
+  Installation inst;
+  inst.previous_edition({{"MMEMCOLOR", value::Value("-")}, {"MMEMPAGINA", value::Value(72.0)},
+                         {"MMEMDIRANT", value::Value("DORV20  ")}, {"MMEMLIMI2", value::Value("-")},
+                         {"MOTRA", value::Value("x")}});
+  Station s(inst);
+  ASSERT_TRUE(app::load_configuration(s.ctx));
+  EXPECT_EQ(s.ctx.mem.text("MMEMCOLOR"), "-");
+  EXPECT_EQ(s.ctx.mem.number("MMEMPAGINA"), 72);
+  EXPECT_EQ(s.ctx.mem.text("MMEMDIRANT"), "DORV21  ");
+  EXPECT_EQ(s.ctx.mem.text("MMEMLIMI2"), "+") << "the credit limits always apply";
+  EXPECT_TRUE(fs::exists(inst.work / "SOCMEMOR.RES")) << "the shipped file is not needed";
+  xbase::Variables saved;
+  ASSERT_TRUE(xbase::read_mem((inst.work / "SOCMEMOR.MEM").string(), saved));
+  EXPECT_EQ(saved["MMEMDIRANT"].text(), "DORV21  ");
+  EXPECT_EQ(saved.count("MOTRA"), 0u) << "only configuration variables are saved";
+}
+
+TEST(StartUp, PreviousFolderNamesOfOldEditionsBecomeDorv21) {
+  struct Case { const char* stored; const char* used; };
+  const Case cases[] = {{"DORV15", "DORV21"}, {"DORV15  ", "DORV21"}, {"DORV12XY", "DORV21"},
+                        {"DORV20  ", "DORV20  "}, {"XDORV15 ", "XDORV15 "}, {"DORV18  ", "DORV18  "}};
+  for (const Case& c : cases) {
+    Installation inst;
+    ASSERT_TRUE(xbase::write_mem((inst.work / "SOCMEMOR.MEM").string(),
+                                 {{"MMEMDIRANT", value::Value(c.stored)}, {"MMEMLIMI2", value::Value("-")}}, "*"));
+    Station s(inst);
+    ASSERT_TRUE(app::load_configuration(s.ctx));
+    EXPECT_EQ(s.ctx.mem.text("MMEMDIRANT"), c.used) << c.stored;
+    EXPECT_EQ(s.ctx.mem.text("MMEMLIMI2"), "+");
+  }
+}
+
+TEST(StartUp, ARunThroughTheMenus) {
+  Installation inst;
+  Station s(inst);
+  s.term.record_screens(true);
+  s.type("x");                   // the title screen's key
+  s.type(" 45").type("2");       // refused answers, then the listings menu
+  s.type("-").type("3").type("-");
+  s.type("-").type("-");         // the exit question, answered "-": back to the menu
+  s.type("-").type("+");
+  EXPECT_EQ(app::SOC(s.ctx), 0);
+  EXPECT_EQ(s.term.pending(), 0u);
+  const auto& screens = s.term.screens();
+  auto shown = [&](std::size_t i, const char* text) {
+    return i < screens.size() && screens[i].find(text) != std::string::npos;
+  };
+  ASSERT_GE(screens.size(), 10u);
+  EXPECT_TRUE(shown(0, "PROCESANDO . . ."));
+  EXPECT_TRUE(shown(1, "Pulse cualquier tecla para continuar . . ."));
+  EXPECT_TRUE(shown(1, "Impuesto de Sociedades y Cuentas Anuales PYMES"));
+  EXPECT_TRUE(shown(2, "MENU DE DORVANE-22"));
+  EXPECT_TRUE(shown(2, "[3] Mantenimiento de Ficheros"));
+  EXPECT_TRUE(shown(6, "2.- LISTADOS INFORMATIVOS"));
+  EXPECT_TRUE(shown(6, "[4] Total de Declarantes"));
+  EXPECT_GE(s.term.bells(), 4) << "each refused answer sounds the warning";
+  EXPECT_TRUE(fs::exists(inst.work / "SOCEMPRE.DBF"));
+  EXPECT_TRUE(fs::exists(inst.work / "SOCDATOS.NDX"));
+  EXPECT_TRUE(fs::exists(inst.work / "SOCTEXTO.NDX"));
+  EXPECT_FALSE(fs::exists(inst.work / "SOCCARAC.RES"));
+  // After "-" to the exit question the menu is back with its background.
+  bool menu_after_no = false;
+  for (std::size_t i = 0; i + 1 < screens.size(); ++i)
+    if (screens[i].find("¿ SEGURO ?") != std::string::npos &&
+        screens[i + 1].find("[1] Preparar Declaraciones") != std::string::npos)
+      menu_after_no = true;
+  EXPECT_TRUE(menu_after_no);
+  EXPECT_NE(s.con.text().find("Salida de DORVANE-22. Gracias por su utilización"), std::string::npos);
+}
+
+TEST(StartUp, WithoutColourTheProgramRunsInMonochrome) {
+  Installation inst;
+  Station s(inst);
+  s.term.set_colour(false);
+  s.type("x").type("-").type("+");
+  EXPECT_EQ(app::SOC(s.ctx), 0);
+  EXPECT_EQ(s.ctx.mem.text("MMEMCOLOR"), "-");
+  for (int r = 0; r < console::kRows; ++r)
+    for (int c = 0; c < console::kCols; ++c)
+      ASSERT_EQ(s.con.cell(r, c).attr, console::attr(7, 0)) << r << "," << c;
+}
+
+TEST(StartUp, AMissingFixedTextsTableStopsWithTheFileNamed) {
+  Installation inst;
+  fs::remove(inst.work / "SOCTEXTO.DBF");
+  Station s(inst);
+  s.term.record_screens(true);
+  s.type("+").type("-");  // try again, then give up
+  EXPECT_EQ(app::SOC(s.ctx), 1);
+  ASSERT_FALSE(s.term.screens().empty());
+  EXPECT_NE(s.term.screens().back().find("SOCTEXTO.DBF"), std::string::npos) << s.term.screens().back();
+  EXPECT_TRUE(fs::exists(inst.work / "SOCEMPRE.RES")) << "no table is changed";
+  EXPECT_FALSE(fs::exists(inst.work / "SOCEMPRE.DBF"));
+}
+
+TEST(StartUp, ADamagedConfigurationFileIsNamedAndLeftAlone) {
+  Installation inst;
+  { std::ofstream(inst.work / "SOCMEMOR.MEM") << "no es un fichero de memoria"; }
+  Station s(inst);
+  s.term.record_screens(true);
+  s.type("-");
+  EXPECT_EQ(app::SOC(s.ctx), 1);
+  EXPECT_NE(s.term.screens().back().find("SOCMEMOR.MEM"), std::string::npos);
+  EXPECT_EQ(fs::file_size(inst.work / "SOCMEMOR.MEM"), 27u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FixedTexts, ABlockIsFollowedInTheFileNotInKeyOrder) {
+  Installation inst;
+  Station s(inst);
+  ASSERT_TRUE(app::load_configuration(s.ctx));
+  ASSERT_TRUE(app::open_tables(s.ctx));
+  shell::F_TITULO(s.ctx, "PA");
+  EXPECT_NE(s.row(3).find("SOCIOS O PARTÍCIPES DE LA ENTIDAD"), std::string::npos) << s.row(3);
+  EXPECT_NE(s.row(6).find("Nombre / Razón Social"), std::string::npos);
+  shell::F_TITULO(s.ctx, "NO");
+  EXPECT_NE(s.row(3).find("PARTICIPACIONES EN OTRAS ENTIDADES"), std::string::npos) << s.row(3);
+  shell::F_TITULO(s.ctx, "NO");
+  EXPECT_NE(s.row(3).find("PAGOS FRACCIONADOS"), std::string::npos) << s.row(3);
+}
+
+}  // namespace
