@@ -6,7 +6,10 @@
 #include <unistd.h>
 #include <cstring>
 #include <langinfo.h>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include <ncurses.h>
 
@@ -24,6 +27,8 @@ struct NcursesTerminal::State {
   bool too_small = false;
   SCREEN* screen = nullptr;
   std::FILE* tty = nullptr;  // the terminal itself, when standard output is redirected
+  // A key read just after an Escape that did not open a key sequence: it comes next.
+  std::optional<std::pair<int, wint_t>> after_escape;
 };
 
 namespace {
@@ -122,7 +127,10 @@ bool NcursesTerminal::has_colour() const { return s_->colour; }
 
 void NcursesTerminal::bell() { beep(); }
 
-void NcursesTerminal::flush_input() { flushinp(); }
+void NcursesTerminal::flush_input() {
+  s_->after_escape.reset();
+  flushinp();
+}
 
 void NcursesTerminal::suspend() {
   def_prog_mode();
@@ -189,30 +197,40 @@ void NcursesTerminal::present(const Grid& g) {
   refresh();
 }
 
-// After an Escape: when more bytes follow at once, the Escape opened the sequence of a key the
-// terminal description does not name. The sequence is read to its end and dropped, so that
-// none of its characters reaches a field. True when there was such a sequence.
-static bool rest_of_sequence() {
+// After an Escape: when "[" or "O" follows at once, the Escape opened the sequence of a key the
+// terminal description does not name; the sequence is read to its end and dropped, so that
+// none of its characters reaches a field, and the result is true. Any other key that follows
+// at once was typed by a fast hand after the Escape: it is kept in `after` for the next read,
+// and the Escape stands.
+static bool rest_of_sequence(std::optional<std::pair<int, wint_t>>& after) {
   timeout(0);
   wint_t ch;
   int rc = get_wch(&ch);
   if (rc == ERR) return false;  // Escape alone
-  if (rc == OK && (ch == '[' || ch == 'O')) {
-    // Parameters and intermediates up to the final byte.
-    for (int n = 0; n < 16; ++n) {
-      timeout(10);
-      if (get_wch(&ch) != OK) break;
-      if (ch >= 0x40 && ch <= 0x7E) break;
-    }
+  if (rc != OK || (ch != '[' && ch != 'O')) {
+    after.emplace(rc, ch);
+    return false;
   }
-  return true;  // Alt with a key, or a control sequence: both dropped
+  // Parameters and intermediates up to the final byte.
+  for (int n = 0; n < 16; ++n) {
+    timeout(10);
+    if (get_wch(&ch) != OK) break;
+    if (ch >= 0x40 && ch <= 0x7E) break;
+  }
+  return true;
 }
 
 std::optional<int> NcursesTerminal::read_key(std::optional<int> timeout_ms) {
   for (;;) {
-    timeout(timeout_ms ? *timeout_ms : -1);
     wint_t ch;
-    int rc = get_wch(&ch);
+    int rc;
+    if (s_->after_escape) {
+      std::tie(rc, ch) = *s_->after_escape;
+      s_->after_escape.reset();
+    } else {
+      timeout(timeout_ms ? *timeout_ms : -1);
+      rc = get_wch(&ch);
+    }
     if (rc == ERR) {
       if (timeout_ms) return std::nullopt;
       continue;
@@ -224,7 +242,7 @@ std::optional<int> NcursesTerminal::read_key(std::optional<int> timeout_ms) {
       continue;
     }
     if (s_->too_small) continue;  // nothing can be seen: keys typed now are not taken
-    if (rc != KEY_CODE_YES && ch == 27 && rest_of_sequence()) continue;  // a key we do not know
+    if (rc != KEY_CODE_YES && ch == 27 && rest_of_sequence(s_->after_escape)) continue;  // a key we do not know
     int k = map_key(rc == KEY_CODE_YES, static_cast<unsigned int>(ch));
     if (k) return k;
     // an unknown key is ignored

@@ -18,16 +18,19 @@ constexpr double kLowest = -9999999.99;
 
 bool out_of_limits(double v) { return v > kHighest || v < kLowest; }
 
-// One step of ordinary arithmetic on two numbers of two decimals.
-double apply(double total, char op, double operand) {
+// One step of ordinary arithmetic on two numbers of two decimals, before any rounding.
+double exact(double total, char op, double operand) {
   switch (op) {
-    case '+': return money::cents(total + operand);
-    case '-': return money::cents(total - operand);
-    case '*': return money::cents(total * operand);
-    case '/': return money::cents(money::divide(total, operand));
-    default: return money::cents(operand);
+    case '+': return total + operand;
+    case '-': return total - operand;
+    case '*': return total * operand;
+    case '/': return money::divide(total, operand);
+    default: return operand;
   }
 }
+
+// The same step rounded to two decimals.
+double apply(double total, char op, double operand) { return money::cents(exact(total, op, operand)); }
 
 bool ends_with_result(int k) { return k == key::kEnter || k == key::kPageDown || k == key::kPageUp; }
 
@@ -94,7 +97,8 @@ void F_CALCULA(Context& ctx) {
         MTOTAL_CAL = 0;
         MOPERADOR = '+';
       }
-      MOPERANDO = money::cents(apply(MTOTAL_CAL, MOPERADOR, MOPERANDO) / 100);
+      // One rounding, of the percentage itself: 24.99 * 0.50 % is 0.12495, that is 0.12.
+      MOPERANDO = money::cents(exact(MTOTAL_CAL, MOPERADOR, MOPERANDO) / 100);
       if (MOPERADOR != '*') MTOTAL_CAL = 0;
       MOPERADOR = '%';
       continue;

@@ -98,6 +98,9 @@ Form::Exit Form::edit(Context& ctx, Running& run) {
       default:
         if (key::printable(k)) {
           auto typed = ed.type(static_cast<unsigned char>(k));
+          // A key the mask does not take (a digit past the field's room, a letter in a
+          // number) is refused aloud, never dropped in silence.
+          if (typed == mask::Editor::Typed::Refused) ctx.warn();
           if (typed == mask::Editor::Typed::Full && !confirm) leaving = Exit::Next;
         }
         break;  // Escape and unknown keys do nothing unless bound

@@ -176,15 +176,20 @@ char nif_letter(long long number) {
   return r == 0 ? 'T' : kLetters[r - 1];
 }
 
-bool F_NIF(Context&, const Var& var) {
+bool F_NIF(Context& ctx, const Var& var) {
   std::string typed = var.get().text();
   // The leading digits (after any blanks) read as a number; identifiers that begin with a
-  // letter read as 0 and are not tested.
+  // letter read as 0 and are not tested. A Spanish number has at most eight digits before its
+  // letter: more would not fit the rewritten nine characters, so they are refused as typed.
   std::string_view t = text::ltrim(typed);
   long long number = 0;
+  int digits = 0;
   for (char c : t) {
     if (c < '0' || c > '9') break;
-    if (number > 99999999999LL) break;
+    if (++digits > 8) {
+      ctx.warn();
+      return false;
+    }
     number = number * 10 + (c - '0');
   }
   if (number == 0) return true;

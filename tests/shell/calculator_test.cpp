@@ -31,6 +31,7 @@ TEST(Calculator, TableOfCalculations) {
       {1000, "++250\r", 1250, "1,000.00 + 250"},
       {0, "+200*15%+\r", 230, "15 % added to 200"},
       {0, "+200*15%\r", 30, "the percentage alone"},
+      {0, "+24.99*0.5%\r", 0.12, "24.99 * 0.50 / 100 = 0.12495, rounded once: 0.12"},
       {0, "+10/4\r", 2.5, "division"},
       {0, "+10-12.5\r", -2.5, "a negative result"},
       {0, "+10/3*3\r", 9.99, "each step rounded to cents"},

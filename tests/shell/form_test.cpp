@@ -23,6 +23,27 @@ TEST(Form, NegativeAmountTypedWithALeadingMinus) {
   EXPECT_EQ(s.ctx.form.pending(), 0u);
 }
 
+TEST(Form, ADigitPastTheFieldsRoomIsRefusedAloud) {
+  // "99999,999.99" has eight places before the point; a leading minus takes one of them, so
+  // "-12345678" has room for seven digits: the eighth is refused with the warning and the
+  // field keeps -1,234,567.
+  Screen s;
+  double amount = 0;
+  F_GET(s.ctx, 5, 10, Var("MIMPORTE", amount), "99999,999.99");
+  s.type("-12345678").keys({key::kEnter});
+  s.ctx.form.read(s.ctx);
+  EXPECT_EQ(amount, -1234567);
+  EXPECT_EQ(s.term.bells(), 1);
+  Screen t;
+  std::string name = "ABC";
+  F_GET(t.ctx, 5, 10, Var("MNOMBRE", name), "!!!");
+  t.ctx.form.confirm = true;
+  t.type("XYZW").keys({key::kEnter});
+  t.ctx.form.read(t.ctx);
+  EXPECT_EQ(name, "XYZ");
+  EXPECT_EQ(t.term.bells(), 1) << "a key past the end of a text field is refused aloud too";
+}
+
 TEST(Form, ConfirmModeDecidesWhetherFillingAFieldLeavesIt) {
   Screen s;
   std::string a = " ", b = " ";

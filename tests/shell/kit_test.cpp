@@ -40,6 +40,10 @@ TEST(Kit, NifCheckLetter) {
       {"23         ", "       23T ", false},
       {"B12345678  ", "B12345678  ", true},
       {"           ", "           ", true},
+      // Ten digits would not fit the nine characters of the number: refused as typed (the
+      // remainder of 1234567890 by 23 would give "H" and a rewritten "*********H").
+      {"1234567890 ", "1234567890 ", false},
+      {"123456789Z ", "123456789Z ", false},
   };
   for (const Case& c : cases) {
     std::string nif = c.typed;
