@@ -1,6 +1,7 @@
 // DORVANE-22: corporate income tax returns and small-company annual accounts, for the staff of
 // a tax adviser's office. No arguments; works in the folder it is started from.
 
+#include <csignal>
 #include <cstdio>
 
 #include "console/console.h"
@@ -9,7 +10,25 @@
 #include "shell/fixed_texts.h"
 #include "app/startup.h"
 
+namespace {
+
+// A closed terminal (SIGHUP) or a request to stop (SIGTERM) ends the program at its next wait
+// for a key, through its own way out. No SA_RESTART: the wait itself is interrupted.
+void on_end_signal(int) { console::request_end(); }
+
+void catch_end_signals() {
+  struct sigaction sa {};
+  sa.sa_handler = on_end_signal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;
+  sigaction(SIGHUP, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+}  // namespace
+
 int main() {
+  catch_end_signals();
   int status;
   {
     console::NcursesTerminal terminal;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/cp850.h"
+#include "shell/company_prompt.h"
 #include "shell/kit.h"
 #include "app/menu.h"
 #include "store/tables.h"
@@ -189,7 +190,18 @@ void TITULSOC(Context& ctx) {
   ctx.colour(kRedColour);
 }
 
-int SOC(Context& ctx) {
+namespace {
+
+// The program ends outside the menus: after the user gave up on a failure, or when it was asked
+// to end (terminal closed, termination signal). The open company's reservation mark is cleared
+// with one attempt, so that it does not outlive the program, and the tables are closed.
+int leave_abnormally(Context& ctx) {
+  if (ctx.db.alias("EMPRE")) static_cast<void>(clear_reservation(ctx, true));
+  ctx.db.close_all();
+  return 1;
+}
+
+int run(Context& ctx) {
   // Run-time settings: nothing open, no variables, no pending form, a clear screen.
   ctx.db.close_all();
   ctx.db.set_hide_deleted(true);
@@ -226,6 +238,7 @@ int SOC(Context& ctx) {
   ctx.MPERINI = ctx.MSOCPERINI;
   ctx.MPERFIN = ctx.MSOCPERFIN;
   ctx.MNUMERO = 0;
+  ctx.MREGISLIS = 0;
   ctx.MMENSAJE.clear();
   ctx.MOPCION = " ";
   ctx.ws.reset();
@@ -248,6 +261,20 @@ int SOC(Context& ctx) {
   main_menu(ctx);
   ctx.db.close_all();
   return 0;
+}
+
+}  // namespace
+
+int SOC(Context& ctx) {
+  try {
+    return run(ctx);
+  } catch (const QuitProgram&) {
+    return leave_abnormally(ctx);
+  } catch (const console::EndRequested&) {
+    return leave_abnormally(ctx);
+  } catch (const store::ReadFailed&) {
+    return leave_abnormally(ctx);
+  }
 }
 
 }  // namespace app

@@ -11,7 +11,8 @@ namespace app {
 using shell::Context;
 
 // Runs the program on the context's working folder; returns its exit status (0 when the user
-// left through the exit question, 1 when he gave up after a failure).
+// left through the exit question, 1 when he gave up after a failure or the program was asked
+// to end by a signal or a closed terminal).
 int SOC(Context& ctx);
 
 // The title screen.

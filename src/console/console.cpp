@@ -1,5 +1,7 @@
 #include "console/console.h"
 
+#include <csignal>
+
 #include <algorithm>
 
 #include "core/cp850.h"
@@ -78,11 +80,21 @@ void Console::move(int row, int col) {
   grid_.cursor_col = std::clamp(col, 0, kCols - 1);
 }
 
+namespace {
+volatile std::sig_atomic_t end_asked = 0;
+}  // namespace
+
+void request_end() noexcept { end_asked = 1; }
+bool end_requested() noexcept { return end_asked != 0; }
+void withdraw_end_request() noexcept { end_asked = 0; }
+
 int Console::wait_key(std::optional<double> seconds) {
+  if (end_requested()) throw EndRequested{};
   terminal_.present(grid_);
   std::optional<int> ms;
   if (seconds) ms = static_cast<int>(*seconds * 1000);
   auto k = terminal_.read_key(ms);
+  if (end_requested()) throw EndRequested{};
   last_key_ = k.value_or(0);
   return last_key_;
 }

@@ -19,6 +19,16 @@ struct Region {
   std::vector<Cell> cells;
 };
 
+// The program has been asked to end: the terminal hung up, or a termination signal came. The
+// next wait for a key throws EndRequested, so that the program leaves through its own way out
+// (the open company's reservation mark cleared, the tables closed) instead of dying mid-screen.
+struct EndRequested {};
+// Safe to call from a signal handler.
+void request_end() noexcept;
+bool end_requested() noexcept;
+// Withdraws the request: for one more run of the program in the same process (the tests).
+void withdraw_end_request() noexcept;
+
 class Console {
  public:
   explicit Console(Terminal& terminal);
@@ -52,6 +62,7 @@ class Console {
   static constexpr int max_col() { return kCols - 1; }
 
   // Waits for a key: for ever, or at most `seconds` (then 0). The key is also the last key.
+  // Throws EndRequested once the program has been asked to end.
   int wait_key(std::optional<double> seconds = std::nullopt);
   int last_key() const { return last_key_; }
   void set_last_key(int k) { last_key_ = k; }

@@ -1,5 +1,6 @@
 #include "console/memory_terminal.h"
 
+#include "console/console.h"
 #include "core/cp850.h"
 
 namespace console {
@@ -26,6 +27,10 @@ std::optional<int> MemoryTerminal::read_key(std::optional<int> timeout_ms) {
   }
   int k = script_.front();
   script_.pop_front();
+  if (k == kEndRequest) {
+    request_end();
+    return std::nullopt;
+  }
   return k;
 }
 

@@ -25,6 +25,9 @@ class MemoryTerminal : public Terminal {
   // Queues key codes.
   MemoryTerminal& keys(std::initializer_list<int> codes);
   MemoryTerminal& key(int code) { return keys({code}); }
+  // At this point of the script the program is asked to end, as a hang-up or a termination
+  // signal would ask it.
+  MemoryTerminal& end_request() { return keys({kEndRequest}); }
 
   std::size_t pending() const { return script_.size(); }
   int bells() const { return bells_; }
@@ -43,6 +46,7 @@ class MemoryTerminal : public Terminal {
   bool has_colour() const override { return colour_; }
 
  private:
+  static constexpr int kEndRequest = -1;
   std::deque<int> script_;
   int bells_ = 0;
   int presents_ = 0;

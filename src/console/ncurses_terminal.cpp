@@ -1,5 +1,6 @@
 #include "console/ncurses_terminal.h"
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include <ncurses.h>
 
+#include "console/console.h"
 #include "console/keys.h"
 #include "core/cp850.h"
 
@@ -232,7 +234,13 @@ std::optional<int> NcursesTerminal::read_key(std::optional<int> timeout_ms) {
       rc = get_wch(&ch);
     }
     if (rc == ERR) {
-      if (timeout_ms) return std::nullopt;
+      // A signal interrupted the wait (the program may have been asked to end), the time ran
+      // out, or the terminal is gone: a wait without time-out fails only then.
+      if (timeout_ms || end_requested()) return std::nullopt;
+      if (errno != EINTR) {
+        request_end();
+        return std::nullopt;
+      }
       continue;
     }
     if (rc == KEY_CODE_YES && ch == KEY_RESIZE) {

@@ -153,10 +153,12 @@ bool F_LOCA(Context& ctx, const std::string& what) {
   return true;
 }
 
-xbase::Status clear_reservation(Context& ctx) {
-  xbase::Table& empre = *ctx.db.alias("EMPRE");
+xbase::Status clear_reservation(Context& ctx, bool once) {
+  xbase::Table* table = ctx.db.alias("EMPRE");
+  if (!table || ctx.MREGISLIS <= 0) return {};
+  xbase::Table& empre = *table;
   if (xbase::Status s = empre.go_to(static_cast<std::uint32_t>(ctx.MREGISLIS)); !s) return s;
-  if (!xbase::reclock(empre, 0, ctx.key_wait()))
+  if (once ? !empre.lock_record() : !xbase::reclock(empre, 0, ctx.key_wait()))
     return xbase::Status::fail(empre.path() + ": the company's record cannot be locked");
   if (xbase::Status s = empre.put("CARACTER", value::Value("  ")); !s) return s;
   return empre.unlock();

@@ -16,7 +16,8 @@ std::string F_RENTA(shell::Context& ctx);
 // stays open with the list until the next answer to the company prompt.
 bool F_LOCA(shell::Context& ctx, const std::string& what);
 
-// Clears the open company's reservation mark (the declaration menu is being left).
-xbase::Status clear_reservation(shell::Context& ctx);
+// Clears the open company's reservation mark (the declaration menu is being left), waiting for
+// its record without limit; with `once`, one attempt only (the program is ending).
+xbase::Status clear_reservation(shell::Context& ctx, bool once = false);
 
 }  // namespace shell

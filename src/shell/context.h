@@ -3,9 +3,11 @@
 // the memory variables (configuration "MMEM*" among them), the window stack and the run-wide
 // variables of the screens. Two contexts on one folder are two workstations.
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "console/console.h"
@@ -96,12 +98,22 @@ struct Context {
   // Applies a colour string, only on a colour screen (MMEMCOLOR "+").
   void colour(std::string_view colours);
   bool in_colour() const { return mem.text("MMEMCOLOR") == "+"; }
-  // The half-second lock waits: a key pressed ends one early and is consumed.
+  // The half-second lock waits: a key pressed ends one early and is consumed. A request to end
+  // the program does not break into a write that waits for a lock: the write goes on, and the
+  // next wait for a key ends the program.
   xbase::KeyWait key_wait() {
-    return [this](double seconds) { return con.wait_key(seconds) != 0; };
+    return [this](double seconds) {
+      try {
+        return con.wait_key(seconds) != 0;
+      } catch (const console::EndRequested&) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        return false;
+      }
+    };
   }
-  // The section records of the tables, with the commit the configuration asks for.
-  store::Sections sections() { return store::Sections(db, key_wait(), mem.text("MMEMDOS") == "-"); }
+  // The section records of the tables, with the commit the configuration asks for; a read that
+  // fails is told with the offer to try again or to leave the program.
+  store::Sections sections();
   // Confirm mode as the configuration sets it.
   void restore_confirm() { form.confirm = mem.text("MMEMCONFIR") == "+"; }
 };

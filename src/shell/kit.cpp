@@ -28,6 +28,12 @@ void Context::colour(std::string_view colours) {
   if (in_colour()) con.set_colour(colours);
 }
 
+store::Sections Context::sections() {
+  return store::Sections(db, key_wait(), mem.text("MMEMDOS") == "-", [this](const xbase::Status& s) {
+    return retry_or_quit(*this, "NO SE PUEDE LEER", "", s.error());
+  });
+}
+
 const std::string& Memvars::text(const std::string& name) const {
   static const std::string kEmpty;
   auto it = vars_.find(name);
@@ -223,7 +229,8 @@ bool retry_or_quit(Context& ctx, const std::string& operation, const std::string
   ctx.form.read(ctx);
   ctx.restore_confirm();
   F_CIERCUAD(ctx);
-  return ctx.MOPCION == "+";
+  if (ctx.MOPCION != "+") throw QuitProgram{};
+  return true;
 }
 
 bool retry_until_done(Context& ctx, const std::string& operation, const std::string& file,

@@ -56,13 +56,18 @@ bool F_NIF(Context& ctx, const Var& var);
 // The check letter of a number, and the number's leading digits as a number.
 char nif_letter(long long number);
 
+// The user gave up after a failure: the program ends. Thrown by retry_or_quit and caught by
+// start-up, which clears the open company's reservation mark (one attempt) and closes the
+// tables, so that an operation left half-done is never taken for one that succeeded.
+struct QuitProgram {};
+
 // Tells a failure (the operation and the file, and what the system said) and asks whether to
-// try again; false when the user gives up.
+// try again: returns true when the user says so; giving up throws QuitProgram.
 bool retry_or_quit(Context& ctx, const std::string& operation, const std::string& file,
                    const std::string& detail);
 
 // Runs a write the program cannot do without until it succeeds, offering after each failure to
-// try again (retry_or_quit); false when the user gives up.
+// try again (retry_or_quit). Returns true once it succeeded; giving up throws QuitProgram.
 bool retry_until_done(Context& ctx, const std::string& operation, const std::string& file,
                       const std::function<xbase::Status()>& write);
 

@@ -8,6 +8,7 @@
 
 namespace store {
 
+using xbase::Result;
 using xbase::Status;
 using xbase::Table;
 
@@ -17,9 +18,29 @@ std::string section_key(int company, std::string_view code) {
   return std::string(number) + text::pad(code, 2);
 }
 
-bool Sections::exists(const char* alias, int company, std::string_view code) {
+Result<bool> Sections::find(const char* alias, int company, std::string_view code) {
   Table* t = table(alias);
-  return t && t->seek(section_key(company, code)).ok() && t->found();
+  if (!t) return Status::fail(std::string(alias) + ": la tabla no está abierta");
+  if (Status s = t->seek(section_key(company, code)); !s) return s;
+  return t->found();
+}
+
+void Sections::until_read(const std::function<Status()>& read) {
+  for (;;) {
+    Status s = read();
+    if (s) return;
+    if (!on_read_failure_ || !on_read_failure_(s)) throw ReadFailed(s);
+  }
+}
+
+bool Sections::exists(const char* alias, int company, std::string_view code) {
+  bool found = false;
+  until_read([&] {
+    Result<bool> r = find(alias, company, code);
+    if (r) found = *r;
+    return r.status();
+  });
+  return found;
 }
 
 // Whether the current record still belongs to the section.
@@ -28,52 +49,67 @@ static bool in_section(Table& t, int company, std::string_view code) {
          t.get(2).text() == text::pad(code, 2);
 }
 
+// Reads the section's records from its first one, each through `take`, until `take` says
+// enough or the section ends. A failed step is a failed read, never the section's end.
+static Status read_records(Table& t, Result<bool> found, int company, std::string_view code,
+                           const std::function<bool(Table&)>& take) {
+  if (!found) return found.status();
+  if (!*found) return {};
+  while (in_section(t, company, code)) {
+    if (!take(t)) return {};
+    if (Status s = t.skip(1); !s) return s;
+  }
+  return {};
+}
+
 std::vector<Values> Sections::read_data(int company, std::string_view code, int records, int values,
                                         bool* found) {
-  std::vector<Values> out(records, Values(values, 0.0));
-  const bool exists_now = exists("DATOS", company, code);
+  std::vector<Values> out;
+  bool exists_now = false;
+  until_read([&] {
+    out.assign(records, Values(values, 0.0));
+    Result<bool> f = find("DATOS", company, code);
+    exists_now = f && *f;
+    int r = 0;
+    return read_records(*table("DATOS"), f, company, code, [&](Table& t) {
+      if (r == records) return false;
+      for (int v = 0; v < values && v < kDatosValues; ++v) out[r][v] = money::cents(t.get(v + 3).number());
+      return ++r < records;
+    });
+  });
   if (found) *found = exists_now;
-  if (!exists_now) return out;
-  Table& t = *table("DATOS");
-  for (int r = 0; r < records; ++r) {
-    if (r > 0 && !t.skip(1)) break;
-    if (!in_section(t, company, code)) break;
-    for (int v = 0; v < values && v < kDatosValues; ++v) out[r][v] = money::cents(t.get(v + 3).number());
-  }
   return out;
 }
 
 std::vector<std::string> Sections::read_text(int company, std::string_view code, int records) {
-  std::vector<std::string> out(records, std::string(kTextoWidth, ' '));
-  if (!exists("CARAC", company, code)) return out;
-  Table& t = *table("CARAC");
-  for (int r = 0; r < records; ++r) {
-    if (r > 0 && !t.skip(1)) break;
-    if (!in_section(t, company, code)) break;
-    out[r] = text::pad(t.get(3).text(), kTextoWidth);
-  }
+  std::vector<std::string> out;
+  until_read([&] {
+    out.assign(records, std::string(kTextoWidth, ' '));
+    int r = 0;
+    return read_records(*table("CARAC"), find("CARAC", company, code), company, code, [&](Table& t) {
+      if (r == records) return false;
+      out[r] = text::pad(t.get(3).text(), kTextoWidth);
+      return ++r < records;
+    });
+  });
   return out;
 }
 
 std::vector<std::string> Sections::read_list(int company, std::string_view code) {
   std::vector<std::string> out;
-  if (!exists("CARAC", company, code)) return out;
-  Table& t = *table("CARAC");
-  while (in_section(t, company, code)) {
-    out.push_back(text::pad(t.get(3).text(), kTextoWidth));
-    if (!t.skip(1)) break;
-  }
+  for (ListRecord& r : read_list_records(company, code)) out.push_back(std::move(r.text));
   return out;
 }
 
 std::vector<Sections::ListRecord> Sections::read_list_records(int company, std::string_view code) {
   std::vector<ListRecord> out;
-  if (!exists("CARAC", company, code)) return out;
-  Table& t = *table("CARAC");
-  while (in_section(t, company, code)) {
-    out.push_back({text::pad(t.get(3).text(), kTextoWidth), t.deleted()});
-    if (!t.skip(1)) break;
-  }
+  until_read([&] {
+    out.clear();
+    return read_records(*table("CARAC"), find("CARAC", company, code), company, code, [&](Table& t) {
+      out.push_back({text::pad(t.get(3).text(), kTextoWidth), t.deleted()});
+      return true;
+    });
+  });
   return out;
 }
 

@@ -12,9 +12,15 @@
 //   recalled and reused before a new one is appended, blank entries are not stored, and the
 //   section's records beyond the last stored entry are marked deleted;
 // - after a section is stored, the company's status codes are reset, and when the
-//   configuration asks for it (MMEMDOS "-") every table is committed to disk.
+//   configuration asks for it (MMEMDOS "-") every table is committed to disk;
+// - a read that fails (an index naming a record the table lacks, a file that cannot be read)
+//   is never taken for a missing section: zeros shown in place of the figures would be stored
+//   back over them at the next store. The failure goes to the failure handler, which may have
+//   the read tried again; without one, or when it gives up, the reader throws ReadFailed.
 
 #include <cstdint>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,15 +36,28 @@ std::string section_key(int company, std::string_view code);
 // A record of DATOS as its values (value n is element n - 1), rounded to cents.
 using Values = std::vector<double>;
 
+// A section could not be read and the read was not tried again.
+class ReadFailed : public std::runtime_error {
+ public:
+  explicit ReadFailed(const xbase::Status& s) : std::runtime_error(s.error()), status(s) {}
+  xbase::Status status;
+};
+
+// Told of a failed read; true has the read tried again.
+using ReadFailureHandler = std::function<bool(const xbase::Status&)>;
+
 class Sections {
  public:
   // `wait` is the key wait of the half-second lock retries; `commit_each` commits every table
-  // after each stored section.
-  Sections(xbase::Workspace& db, xbase::KeyWait wait, bool commit_each = false)
-      : db_(db), wait_(std::move(wait)), commit_each_(commit_each) {}
+  // after each stored section; `on_read_failure` decides whether a failed read is tried again.
+  Sections(xbase::Workspace& db, xbase::KeyWait wait, bool commit_each = false,
+           ReadFailureHandler on_read_failure = {})
+      : db_(db), wait_(std::move(wait)), commit_each_(commit_each),
+        on_read_failure_(std::move(on_read_failure)) {}
 
   // Whether the section exists (positions its table on its first record).
   bool exists(const char* alias, int company, std::string_view code);
+  // Readers throw ReadFailed when a read fails and is not tried again.
 
   // `records` records of `values` values; a missing section or record reads as zeros.
   // `found`, when given, tells whether the section exists.
@@ -75,10 +94,15 @@ class Sections {
   xbase::Status next_record(xbase::Table& t, int company, std::string_view code, bool first);
   // Locks the current record, waiting without limit.
   xbase::Status lock(xbase::Table& t);
+  // Positions on the section's first record: found, not found, or the read failed.
+  xbase::Result<bool> find(const char* alias, int company, std::string_view code);
+  // Runs a read until it succeeds or the failure handler gives up (then throws ReadFailed).
+  void until_read(const std::function<xbase::Status()>& read);
 
   xbase::Workspace& db_;
   xbase::KeyWait wait_;
   bool commit_each_;
+  ReadFailureHandler on_read_failure_;
 };
 
 // The status codes a stored section resets: nullptr leaves a code as it is.

@@ -9,6 +9,8 @@
 #include "shell/fixed_texts.h"
 #include "shell/kit.h"
 #include "store/xbase/mem.h"
+#include "store/xbase/table.h"
+#include "store/xbase/locking.h"
 
 namespace fs = std::filesystem;
 
@@ -126,6 +128,45 @@ TEST(StartUp, ARunThroughTheMenus) {
       menu_after_no = true;
   EXPECT_TRUE(menu_after_no);
   EXPECT_NE(s.con.text().find("Salida de DORVANE-22. Gracias por su utilización"), std::string::npos);
+}
+
+// The register mark of company `number` ("R " while a workstation holds it).
+std::string mark_of(const Installation& inst, int number) {
+  auto t = xbase::Table::open((inst.work / "SOCEMPRE.DBF").string());
+  EXPECT_TRUE(t);
+  if (!t) return "?";
+  for (std::uint32_t r = 1; r <= (*t)->reccount(); ++r) {
+    EXPECT_TRUE((*t)->go_to(r));
+    if ((*t)->get("NUMERO").number() == number) return (*t)->get("CARACTER").text();
+  }
+  return "?";
+}
+
+TEST(StartUp, AskedToEndWithACompanyOpenTheProgramClearsItsMark) {
+  Installation inst;
+  {
+    Station first(inst);  // the first run makes the tables
+    first.type("x-+");
+    ASSERT_EQ(app::SOC(first.ctx), 0);
+    xbase::Workspace db;
+    ASSERT_TRUE(db.use(1, (inst.work / "SOCEMPRE.DBF").string(), "EMPRE"));
+    ASSERT_TRUE(db.area(1)->attach_index((inst.work / "SOCEMPRE.NDX").string()));
+    ASSERT_TRUE(xbase::addrec(*db.area(1), 0, [](double) { return false; }));
+    ASSERT_TRUE(db.area(1)->put("NUMERO", value::Value(1)));
+    ASSERT_TRUE(db.area(1)->put("NOMBRE", value::Value("ALFA, S.L.")));
+    ASSERT_TRUE(db.area(1)->unlock());
+  }
+  // Company 1 chosen: the declaration menu is up, the company reserved; then the terminal
+  // hangs up (or SIGTERM comes).
+  Station s(inst);
+  s.term.record_screens(true);
+  s.type("x1").type("1\r");
+  s.term.end_request();
+  EXPECT_EQ(app::SOC(s.ctx), 1);
+  console::withdraw_end_request();
+  ASSERT_FALSE(s.term.screens().empty());
+  EXPECT_NE(s.term.screens().back().find("[9] Cuentas Anuales"), std::string::npos) << s.term.screens().back();
+  EXPECT_EQ(mark_of(inst, 1), "  ") << "the reservation does not outlive the program";
 }
 
 TEST(StartUp, WithoutColourTheProgramRunsInMonochrome) {

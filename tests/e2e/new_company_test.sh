@@ -55,3 +55,17 @@ key Enter; wait_for "COMERCIO DE MATERIALES"
 key Enter; wait_for "CARACTERES DE LA DECLARACI"
 key Enter; wait_for "PEREZ GOMEZ, ANA"
 echo "new company: created, stored and found again"
+
+# SIGTERM while the company is open: the program ends through its own way out, and the
+# company is not left reserved.
+pid=$(pgrep -f -n "^$program\$" || true)
+[ -n "$pid" ] || { echo "program process not found"; exit 1; }
+kill -TERM "$pid"
+for _ in $(seq 100); do [[ -s $root/status ]] && break; sleep 0.1; done
+grep -q "status 1" "$root/status" || { echo "after SIGTERM: $(cat "$root/status" 2>/dev/null)"; exit 1; }
+rm -f "$root/status"
+start
+wait_for "Pulse cualquier tecla"
+type x1; wait_for "¿ EMPRESA ?"
+type 1; key Enter; wait_for "[1] Datos de Identificaci"
+echo "SIGTERM: the company's reservation was cleared"

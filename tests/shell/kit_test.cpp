@@ -64,6 +64,24 @@ TEST(Kit, NifFieldShowsTheCorrectionAndPassesOnASecondEnter) {
   EXPECT_EQ(s.row(7).substr(20), " 12345678Z");
 }
 
+TEST(Kit, GivingUpAfterAFailedWriteEndsTheProgram) {
+  // "+" tries again (the second attempt succeeds); "-" gives up: the program ends, it never
+  // goes on as if the write had been done.
+  Screen s;
+  int attempts = 0;
+  auto failing_once = [&] {
+    return ++attempts == 1 ? xbase::Status::fail("SOCDATOS.DBF: no se puede escribir") : xbase::Status();
+  };
+  s.type("+");
+  EXPECT_TRUE(shell::retry_until_done(s.ctx, "NO SE PUEDE GRABAR EL APARTADO PE EN", "SOCDATOS.DBF", failing_once));
+  EXPECT_EQ(attempts, 2);
+  Screen t;
+  t.type("-");
+  EXPECT_THROW(shell::retry_until_done(t.ctx, "NO SE PUEDE GRABAR EL APARTADO PE EN", "SOCDATOS.DBF",
+                                       [] { return xbase::Status::fail("SOCDATOS.DBF: no se puede escribir"); }),
+               shell::QuitProgram);
+}
+
 TEST(Kit, WindowsCloseInReverseOrderAndRestoreWhatTheyCovered) {
   Screen s;
   s.con.say(10, 10, "fondo");

@@ -129,3 +129,39 @@ TEST(Sections, TwoWorkstationsAppendingToOneSection) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cuts the last 100 bytes off SOCDATOS.DBF, as a copy broken off in the middle does: the index
+// still names the last record, which the table no longer holds whole.
+void cut_datos(const Folder& f) {
+  const auto path = f.path("SOCDATOS.DBF");
+  std::filesystem::resize_file(path, std::filesystem::file_size(path) - 100);
+}
+
+}  // namespace
+
+TEST(Sections, AReadThatFailsIsNeverTakenForAMissingSection) {
+  Folder f;
+  {
+    Station s(f);
+    ASSERT_TRUE(s.sec.write_data(7, "PE", {ramp(1000, 67), ramp(1234, 67)}));
+  }
+  cut_datos(f);
+  xbase::Workspace db;
+  testing_tables::open_all(db, f);
+  // Without a failure handler the reader throws instead of giving zeros for record 2.
+  Sections plain(db, no_wait);
+  EXPECT_THROW(plain.read_data(7, "PE", 2, 67), store::ReadFailed);
+  // The handler is told of each failure and decides on another attempt.
+  int asked = 0;
+  Sections told(db, no_wait, false, [&](const xbase::Status& s) {
+    EXPECT_NE(s.error().find("SOCDATOS"), std::string::npos) << s.error();
+    return ++asked < 3;
+  });
+  EXPECT_THROW(told.read_data(7, "PE", 2, 67), store::ReadFailed);
+  EXPECT_EQ(asked, 3) << "two more attempts, then it gave up";
+  // Loading the company fails the same way: its previous year is never shown as zeros.
+  store::WorkingSet ws;
+  EXPECT_THROW(store::F_DATOSINI(plain, db, ws, 7), store::ReadFailed);
+}
