@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "entry/identification.h"
 #include "shell/company_prompt.h"
+#include "utilities/maintenance.h"
 
 namespace app {
 
@@ -59,7 +60,7 @@ void maintenance(Context& ctx) {
                        "[4] Traspaso desde 2021"});
     if (!F_OPCION(ctx, "1234-")) return;
     ctx.con.restore(ctx.MPANTAMENU);
-    not_available(ctx);
+    utilities::ENTRAMAN(ctx);
   }
 }
 
