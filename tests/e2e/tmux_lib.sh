@@ -3,14 +3,14 @@
 # Set `sock` before sourcing; the caller's trap kills the server.
 
 screen() { tmux -L "$sock" capture-pane -p -t p; }
-# Waits until a text shows on the screen (10 s at most).
+# Waits until a text shows on the screen (30 s at most: a loaded machine is slow to start).
 wait_for() {
-  for _ in $(seq 100); do screen | grep -qF -- "$1" && return 0; sleep 0.1; done
+  for _ in $(seq 300); do screen | grep -qF -- "$1" && return 0; sleep 0.1; done
   echo "did not see: $1"; screen; exit 1
 }
 # Waits until the cursor stands on a row (a field there is being edited).
 wait_row() {
-  for _ in $(seq 100); do [[ $(tmux -L "$sock" display -p -t p '#{cursor_y}') == "$1" ]] && return 0; sleep 0.1; done
+  for _ in $(seq 300); do [[ $(tmux -L "$sock" display -p -t p '#{cursor_y}') == "$1" ]] && return 0; sleep 0.1; done
   echo "the cursor did not reach row $1"; screen; exit 1
 }
 type() { tmux -L "$sock" send-keys -t p -l -- "$1"; }
