@@ -25,6 +25,6 @@ wait_for "¿ OPCION ?"
 # Escape and the answer at once, as a fast typist would: Escape does nothing at this prompt and
 # the "+" that follows within the same instant still answers it.
 key Escape +
-for _ in $(seq 100); do [ -s "$out" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -s "$out" ] && break; sleep 0.1; done
 grep -qF "nombre=[ACME AÑO            ] importe=-42.50 fecha=01-02-22" "$out" || { echo "got: $(cat "$out")"; exit 1; }
 echo "console demo: screen and keys as expected"

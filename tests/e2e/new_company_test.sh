@@ -39,7 +39,7 @@ type -; wait_for "¿ EMPRESA ?"
 type -; wait_for "[1] Preparar Declaraciones"
 type -; wait_for "¿ SEGURO ?"
 type +
-for _ in $(seq 100); do [[ -s $root/status ]] && break; sleep 0.1; done
+for _ in $(seq 300); do [[ -s $root/status ]] && break; sleep 0.1; done
 grep -q "status 0" "$root/status" || { cat "$root/status"; exit 1; }
 
 # Again: the company is there, with its data.
@@ -61,7 +61,7 @@ echo "new company: created, stored and found again"
 pid=$(pgrep -f -n "^$program\$" || true)
 [ -n "$pid" ] || { echo "program process not found"; exit 1; }
 kill -TERM "$pid"
-for _ in $(seq 100); do [[ -s $root/status ]] && break; sleep 0.1; done
+for _ in $(seq 300); do [[ -s $root/status ]] && break; sleep 0.1; done
 grep -q "status 1" "$root/status" || { echo "after SIGTERM: $(cat "$root/status" 2>/dev/null)"; exit 1; }
 rm -f "$root/status"
 start

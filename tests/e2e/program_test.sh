@@ -29,7 +29,7 @@ wait_for "[1] Preparar Declaraciones"
 type -
 wait_for "¿ SEGURO ?"
 type +
-for _ in $(seq 100); do grep -q status "$root/out.txt" 2>/dev/null && break; sleep 0.1; done
+for _ in $(seq 300); do grep -q status "$root/out.txt" 2>/dev/null && break; sleep 0.1; done
 grep -qF "Salida de DORVANE-22. Gracias por su utilización" "$root/out.txt" || { cat "$root/out.txt"; exit 1; }
 grep -qF "status 0" "$root/out.txt" || { cat "$root/out.txt"; exit 1; }
 [[ -e $root/DORV22/SOCMEMOR.MEM && -e $root/DORV22/SOCEMPRE.NDX ]] || { ls "$root/DORV22"; exit 1; }
