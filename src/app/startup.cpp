@@ -1,8 +1,11 @@
 #include "app/startup.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+
+#include <unistd.h>
 
 #include "core/cp850.h"
 #include "shell/company_prompt.h"
@@ -88,6 +91,30 @@ std::string drive_root_for(const std::string& working_folder) {
   return std::filesystem::path(s).parent_path().string();
 }
 
+namespace {
+
+// The figures and flags of the file are checked against the start values' kinds, and the
+// figures against their ranges: a value of another kind, or a figure out of range (a cursor
+// shape of 1e300), falls back to its start value instead of reaching the screens.
+void check_configuration(Memvars& mem) {
+  Memvars start;
+  create_configuration(start);
+  for (const auto& [name, value] : start.all())
+    if (mem[name].type() != value.type()) mem[name] = value;
+  auto in_range = [&mem](const char* name, double low, double high) {
+    const double v = mem.number(name);
+    return v >= low && v <= high && v == static_cast<double>(static_cast<int>(v));
+  };
+  if (!in_range("MMEMCURSOR", 0, 4)) mem["MMEMCURSOR"] = start["MMEMCURSOR"];
+  if (!in_range("MMEMPAGINA", 13, 255)) mem["MMEMPAGINA"] = start["MMEMPAGINA"];
+}
+
+// A configuration file that can be opened but not read as one is damaged: it is kept aside
+// under SOCMEMOR.BAD for whoever wants to look at it, and the run starts from the start values.
+bool damaged(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
+
+}  // namespace
+
 bool load_configuration(Context& ctx) {
   create_configuration(ctx.mem);
   const std::string mem_path = ctx.path("SOCMEMOR.MEM");
@@ -106,21 +133,35 @@ bool load_configuration(Context& ctx) {
           file = mem_path;
           s = write_configuration(ctx, mem_path);
         }
-      } else {
+      } else if (xbase::file_exists(ctx.path("SOCMEMOR.RES"))) {
         operation = "CREAR LA CONFIGURACION DESDE";
         file = ctx.path("SOCMEMOR.RES");
         s = xbase::rename_file(file, mem_path);
+      } else {
+        // Nothing to start from: the start values are the configuration.
+        operation = "GRABAR LA CONFIGURACION";
+        s = write_configuration(ctx, mem_path);
       }
     }
     if (s) {
       operation = "LEER LA CONFIGURACION";
       file = mem_path;
       s = read_into(ctx, mem_path);
+      if (!s && damaged(mem_path)) {
+        create_configuration(ctx.mem);
+        const std::string bad = ctx.path("SOCMEMOR.BAD");
+        if (std::rename(mem_path.c_str(), bad.c_str()) == 0) {
+          tell(ctx, text::cp850("¡ SOCMEMOR.MEM DAÑADO: SE GUARDA COMO SOCMEMOR.BAD ! ... "));
+          operation = "GRABAR LA CONFIGURACION";
+          s = write_configuration(ctx, mem_path);
+        }
+      }
     }
     if (s) break;
-    if (!retry_or_quit(ctx, "NO SE PUEDE " + operation, file, s.error())) return false;
+    retry_or_quit(ctx, "NO SE PUEDE " + operation, file, s.error());
     create_configuration(ctx.mem);
   }
+  check_configuration(ctx.mem);
   ctx.mem["MMEMLIMI2"] = std::string("+");
   const std::string& dirant = ctx.mem.text("MMEMDIRANT");
   for (const char* old : {"DORV17", "DORV16", "DORV15", "DORV14", "DORV13", "DORV12"})
@@ -166,7 +207,7 @@ bool open_tables(Context& ctx) {
       if (!(s = open_table(ctx, def, operation, file))) break;
     if (s) return true;
     ctx.db.close_all();
-    if (!retry_or_quit(ctx, "NO SE PUEDE " + operation, file, s.error())) return false;
+    retry_or_quit(ctx, "NO SE PUEDE " + operation, file, s.error());
   }
 }
 

@@ -194,15 +194,54 @@ TEST(StartUp, AMissingFixedTextsTableStopsWithTheFileNamed) {
   EXPECT_FALSE(fs::exists(inst.work / "SOCEMPRE.DBF"));
 }
 
-TEST(StartUp, ADamagedConfigurationFileIsNamedAndLeftAlone) {
+TEST(StartUp, ADamagedConfigurationFileIsKeptAsideAndTheRunStartsFromTheStartValues) {
   Installation inst;
   { std::ofstream(inst.work / "SOCMEMOR.MEM") << "no es un fichero de memoria"; }
   Station s(inst);
   s.term.record_screens(true);
-  s.type("-");
-  EXPECT_EQ(app::SOC(s.ctx), 1);
-  EXPECT_NE(s.term.screens().back().find("SOCMEMOR.MEM"), std::string::npos);
-  EXPECT_EQ(fs::file_size(inst.work / "SOCMEMOR.MEM"), 27u);
+  s.type(" ").type("x-+");  // the key that closes the message, then the title and the way out
+  EXPECT_EQ(app::SOC(s.ctx), 0);
+  const auto& screens = s.term.screens();
+  ASSERT_FALSE(screens.empty());
+  EXPECT_NE(screens.front().find("¡ SOCMEMOR.MEM DAÑADO: SE GUARDA COMO SOCMEMOR.BAD !"), std::string::npos)
+      << screens.front();
+  EXPECT_EQ(fs::file_size(inst.work / "SOCMEMOR.BAD"), 27u) << "kept as it was";
+  xbase::Variables saved;
+  ASSERT_TRUE(xbase::read_mem((inst.work / "SOCMEMOR.MEM").string(), saved)) << "a sound file in its place";
+  EXPECT_EQ(saved["MMEMPAGINA"].number(), 66);
+}
+
+TEST(StartUp, WithNoConfigurationAnywhereTheStartValuesAreWritten) {
+  Installation inst;
+  fs::remove(inst.work / "SOCMEMOR.RES");
+  Station s(inst);
+  ASSERT_TRUE(app::load_configuration(s.ctx));
+  xbase::Variables saved;
+  ASSERT_TRUE(xbase::read_mem((inst.work / "SOCMEMOR.MEM").string(), saved));
+  EXPECT_EQ(saved["MMEMCOLOR"].text(), "+");
+  EXPECT_EQ(saved["MMEMCURSOR"].number(), 1);
+  EXPECT_EQ(s.ctx.mem.text("MMEMCONFIR"), "-");
+}
+
+TEST(StartUp, ConfigurationValuesOutOfTheirRangeOrKindFallBackToTheStartValues) {
+  struct Case { const char* name; value::Value stored; value::Value used; };
+  const Case cases[] = {
+      {"MMEMCURSOR", value::Value(1e300), value::Value(1.0)},
+      {"MMEMCURSOR", value::Value(-3.0), value::Value(1.0)},
+      {"MMEMCURSOR", value::Value(2.5), value::Value(1.0)},
+      {"MMEMCURSOR", value::Value(3.0), value::Value(3.0)},
+      {"MMEMPAGINA", value::Value(1e12), value::Value(66.0)},
+      {"MMEMPAGINA", value::Value(72.0), value::Value(72.0)},
+      {"MMEMPAGINA", value::Value("66"), value::Value(66.0)},
+      {"MMEMCOLOR", value::Value(1.0), value::Value("+")},
+  };
+  for (const Case& c : cases) {
+    Installation inst;
+    ASSERT_TRUE(xbase::write_mem((inst.work / "SOCMEMOR.MEM").string(), {{c.name, c.stored}}, "*"));
+    Station s(inst);
+    ASSERT_TRUE(app::load_configuration(s.ctx));
+    EXPECT_TRUE(s.ctx.mem[c.name] == c.used) << c.name << " " << c.stored.number();
+  }
 }
 
 }  // namespace
