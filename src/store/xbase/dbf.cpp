@@ -5,6 +5,7 @@
 #include <ctime>
 #include <set>
 
+#include "core/cp850.h"
 #include "core/money.h"
 
 namespace xbase {
@@ -34,25 +35,25 @@ std::string upper_ascii(std::string_view s) {
 }
 
 Status check_field(const FieldDef& f) {
-  const std::string what = "field " + f.name;
+  const std::string what = "campo " + f.name;
   switch (f.type) {
     case 'C':
       if (f.length < 1 || f.length > 65535 || f.decimals != 0)
-        return Status::fail(what + ": a character field is 1 to 65535 wide");
+        return Status::fail(what + text::cp850(": un campo de caracteres tiene de 1 a 65535 posiciones"));
       return {};
     case 'N':
       if (f.length < 1 || f.length > 20 || f.decimals < 0 ||
           (f.decimals > 0 && f.decimals > f.length - 2) || f.decimals > 15)
-        return Status::fail(what + ": a numeric field is 1 to 20 wide with room for its decimals");
+        return Status::fail(what + text::cp850(": un campo numérico tiene de 1 a 20 posiciones, con sitio para sus decimales"));
       return {};
     case 'D':
-      if (f.length != 8 || f.decimals != 0) return Status::fail(what + ": a date field is 8 wide");
+      if (f.length != 8 || f.decimals != 0) return Status::fail(what + ": un campo de fecha tiene 8 posiciones");
       return {};
     case 'L':
-      if (f.length != 1 || f.decimals != 0) return Status::fail(what + ": a logical field is 1 wide");
+      if (f.length != 1 || f.decimals != 0) return Status::fail(what + text::cp850(": un campo lógico tiene 1 posición"));
       return {};
     default:
-      return Status::fail(what + ": unsupported field type '" + std::string(1, f.type) + "'");
+      return Status::fail(what + ": tipo de campo desconocido '" + std::string(1, f.type) + "'");
   }
 }
 
@@ -66,16 +67,16 @@ int DbfLayout::position(std::string_view name) const {
 }
 
 Status check_fields(const std::vector<FieldDef>& fields) {
-  if (fields.empty() || fields.size() > 255) return Status::fail("a table has 1 to 255 fields");
+  if (fields.empty() || fields.size() > 255) return Status::fail("una tabla tiene de 1 a 255 campos");
   std::set<std::string> seen;
   long record = 1;
   for (const FieldDef& f : fields) {
-    if (!name_ok(f.name)) return Status::fail("invalid field name \"" + f.name + "\"");
-    if (!seen.insert(f.name).second) return Status::fail("field " + f.name + " appears twice");
+    if (!name_ok(f.name)) return Status::fail(text::cp850("nombre de campo no válido \"") + f.name + "\"");
+    if (!seen.insert(f.name).second) return Status::fail("el campo " + f.name + " aparece dos veces");
     if (Status s = check_field(f); !s) return s;
     record += f.length;
   }
-  if (record > 65535) return Status::fail("the record is longer than 65535 bytes");
+  if (record > 65535) return Status::fail(text::cp850("el registro es más largo de 65535 bytes"));
   return {};
 }
 
@@ -112,23 +113,25 @@ std::string make_header(const std::vector<FieldDef>& fields, std::uint32_t count
 }
 
 Result<DbfLayout> parse_header(std::string_view bytes, long long file_size, const std::string& path) {
-  auto bad = [&](const std::string& why) { return Status::fail(path + ": not a readable table: " + why); };
-  if (file_size < 33 || bytes.size() < 32) return bad("the file is too short");
+  auto bad = [&](const std::string& why) {
+    return Status::fail(path, text::cp850("no es una tabla legible: ") + why);
+  };
+  if (file_size < 33 || bytes.size() < 32) return bad(text::cp850("el fichero es demasiado corto"));
   const auto* h = reinterpret_cast<const unsigned char*>(bytes.data());
-  if (h[0] != 0x03 && h[0] != 0x83) return bad("unknown version byte");
+  if (h[0] != 0x03 && h[0] != 0x83) return bad(text::cp850("el byte de versión es desconocido"));
   DbfLayout layout;
   layout.header_count = get32(h + 4);
   layout.header_length = static_cast<int>(get16(h + 8));
   layout.record_length = static_cast<int>(get16(h + 10));
   if (layout.header_length < 33 || layout.header_length > file_size)
-    return bad("header length out of range");
-  if (bytes.size() < static_cast<std::size_t>(layout.header_length)) return bad("header cut short");
+    return bad("la cabecera tiene una longitud imposible");
+  if (bytes.size() < static_cast<std::size_t>(layout.header_length)) return bad(text::cp850("la cabecera está cortada"));
   int offset = 1;
   std::size_t at = 32;
   for (;;) {
-    if (at >= static_cast<std::size_t>(layout.header_length)) return bad("no end of the field list");
+    if (at >= static_cast<std::size_t>(layout.header_length)) return bad("falta el final de la lista de campos");
     if (h[at] == 0x0D) break;
-    if (at + 32 > static_cast<std::size_t>(layout.header_length)) return bad("field list cut short");
+    if (at + 32 > static_cast<std::size_t>(layout.header_length)) return bad(text::cp850("la lista de campos está cortada"));
     const unsigned char* d = h + at;
     FieldDef f;
     std::size_t n = 0;
@@ -138,15 +141,15 @@ Result<DbfLayout> parse_header(std::string_view bytes, long long file_size, cons
     f.length = d[16];
     f.decimals = d[17];
     if (f.type == 'C') { f.length |= f.decimals << 8; f.decimals = 0; }
-    if (f.name.empty()) return bad("a field without a name");
-    if (Status s = check_field(f); !s) return bad(s.error());
+    if (f.name.empty()) return bad("un campo sin nombre");
+    if (Status s = check_field(f); !s) return bad(s.reason());
     layout.fields.push_back(f);
     layout.offsets.push_back(offset);
     offset += f.length;
     at += 32;
   }
-  if (layout.fields.empty()) return bad("no fields");
-  if (offset != layout.record_length) return bad("record length does not match the fields");
+  if (layout.fields.empty()) return bad("no tiene campos");
+  if (offset != layout.record_length) return bad("la longitud del registro no corresponde a los campos");
   return layout;
 }
 
@@ -202,29 +205,29 @@ value::Value decode(const FieldDef& f, std::string_view raw) {
 }
 
 Status encode(const FieldDef& f, const value::Value& v, char* out) {
-  auto wrong = [&](const char* kind) {
-    return Status::fail("field " + f.name + " takes " + kind);
+  auto wrong = [&](const std::string& kind) {
+    return Status::fail("el campo " + f.name + " lleva " + kind);
   };
   switch (f.type) {
     case 'N': {
-      if (!v.is_number()) return wrong("a number");
+      if (!v.is_number()) return wrong(text::cp850("un número"));
       std::string s = money::str(v.number(), f.length, f.decimals);
       if (s.find('*') != std::string::npos)
-        return Status::fail("field " + f.name + ": the number does not fit in the field");
+        return Status::fail("el campo " + f.name + text::cp850(": el número no cabe en el campo"));
       std::memcpy(out, s.data(), f.length);
       return {};
     }
     case 'D': {
-      if (v.type() != value::Type::Date) return wrong("a date");
+      if (v.type() != value::Type::Date) return wrong("una fecha");
       std::memcpy(out, v.date().dtos().data(), 8);
       return {};
     }
     case 'L':
-      if (v.type() != value::Type::Flag) return wrong("a logical value");
+      if (v.type() != value::Type::Flag) return wrong(text::cp850("un valor lógico"));
       *out = v.flag() ? 'T' : 'F';
       return {};
     default: {
-      if (!v.is_text()) return wrong("text");
+      if (!v.is_text()) return wrong("un texto");
       const std::string& t = v.text();
       std::size_t n = std::min<std::size_t>(t.size(), static_cast<std::size_t>(f.length));
       std::memcpy(out, t.data(), n);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "core/cp850.h"
 #include "core/money.h"
 
 namespace xbase {
@@ -47,44 +48,44 @@ Result<KeyExpr> KeyExpr::parse(std::string_view text, const DbfLayout& layout) {
   KeyExpr k;
   k.text_ = std::string(text);
   auto refuse = [&](const std::string& why) {
-    return Status::fail("key expression \"" + std::string(text) + "\": " + why);
+    return Status::fail(text::cp850("expresión de clave \"") + std::string(text) + "\": " + why);
   };
   Lexer lx(text);
   do {
     std::string w = lx.word();
-    if (w.empty()) return refuse("a field name or str() is expected");
+    if (w.empty()) return refuse("se esperaba un nombre de campo o str()");
     Part p{};
     if (w == "STR" && lx.eat('(')) {
       std::string name = lx.word();
       int pos = layout.position(name);
-      if (pos == 0) return refuse("no field " + name);
+      if (pos == 0) return refuse("no hay campo " + name);
       const FieldDef& f = layout.fields[pos - 1];
-      if (f.type != 'N') return refuse("str() takes a numeric field");
+      if (f.type != 'N') return refuse(text::cp850("str() lleva un campo numérico"));
       // str(field) shows the field as it is declared; str(field, w) without decimals.
       p = {Part::Str, layout.offsets[pos - 1], f.length, f.length, f.decimals};
       if (lx.eat(',')) {
-        if (!lx.number(p.width) || p.width < 1 || p.width > 20) return refuse("bad width");
+        if (!lx.number(p.width) || p.width < 1 || p.width > 20) return refuse(text::cp850("anchura no válida"));
         p.decimals = 0;
         if (lx.eat(',') && (!lx.number(p.decimals) || p.decimals > p.width - 2))
-          return refuse("bad decimals");
+          return refuse(text::cp850("decimales no válidos"));
       }
-      if (!lx.eat(')')) return refuse("\")\" expected");
+      if (!lx.eat(')')) return refuse("se esperaba \")\"");
     } else {
       int pos = layout.position(w);
-      if (pos == 0) return refuse("no field " + w);
+      if (pos == 0) return refuse("no hay campo " + w);
       const FieldDef& f = layout.fields[pos - 1];
-      if (f.type == 'L') return refuse("logical fields are not indexed");
+      if (f.type == 'L') return refuse(text::cp850("los campos lógicos no se indexan"));
       p = {f.type == 'N' ? Part::Number : Part::Bytes, layout.offsets[pos - 1], f.length, f.length,
            f.decimals};
     }
     k.parts_.push_back(p);
     k.size_ += p.width;
   } while (lx.eat('+'));
-  if (!lx.done()) return refuse("unexpected text");
+  if (!lx.done()) return refuse("texto inesperado");
   bool has_number = false;
   for (const Part& p : k.parts_) has_number |= p.kind == Part::Number;
-  if (has_number && k.parts_.size() > 1) return refuse("a numeric field cannot be added to text");
-  if (k.size_ > 250) return refuse("the key is longer than 250 characters");
+  if (has_number && k.parts_.size() > 1) return refuse(text::cp850("un campo numérico no se puede sumar a un texto"));
+  if (k.size_ > 250) return refuse(text::cp850("la clave es más larga de 250 caracteres"));
   k.numeric_ = has_number;
   if (has_number) k.decimals_ = k.parts_[0].decimals;
   return k;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/cp850.h"
 #include "core/money.h"
 #include "store/xbase/ntx_internal.h"
 
@@ -28,55 +29,55 @@ bool matches_mask(std::string_view name, std::string_view mask) {
 
 Status read_mem(const std::string& path, Variables& vars) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return Status::fail(path + ": cannot open: " + std::strerror(errno));
+  if (!in) return Status::fail(path, "no se puede abrir: " + system_reason(errno));
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto bad = [&](const std::string& why) {
-    return Status::fail(path + ": not a readable memory-variable file: " + why);
+    return Status::fail(path, "no es un fichero de variables legible: " + why);
   };
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
   Variables read;
   std::size_t at = 0;
   for (;;) {
-    if (at >= bytes.size()) return bad("the end mark is missing");
+    if (at >= bytes.size()) return bad("falta la marca final");
     if (b[at] == 0x1A) break;
-    if (at + 32 > bytes.size()) return bad("a variable is cut short");
+    if (at + 32 > bytes.size()) return bad(text::cp850("una variable está cortada"));
     const unsigned char* h = b + at;
     std::size_t n = 0;
     while (n < 11 && h[n] != 0) ++n;
-    if (n == 0 || n > 10) return bad("a variable without a proper name");
+    if (n == 0 || n > 10) return bad(text::cp850("una variable sin nombre válido"));
     std::string name(reinterpret_cast<const char*>(h), n);
     at += 32;
     std::size_t length = h[16];
     switch (h[11]) {
       case 0xC3: {
         length = le::get16(h + 16);
-        if (length == 0 || at + length > bytes.size()) return bad("text of " + name + " cut short");
-        if (b[at + length - 1] != 0) return bad("text of " + name + " not ended");
+        if (length == 0 || at + length > bytes.size()) return bad("el texto de " + name + text::cp850(" está cortado"));
+        if (b[at + length - 1] != 0) return bad("el texto de " + name + " no termina");
         read[name] = std::string(reinterpret_cast<const char*>(b + at), length - 1);
         break;
       }
       case 0xCE:
       case 0xC4: {
         length = 8;
-        if (at + 8 > bytes.size()) return bad("value of " + name + " cut short");
+        if (at + 8 > bytes.size()) return bad("el valor de " + name + text::cp850(" está cortado"));
         double d;
         std::memcpy(&d, b + at, 8);
-        if (!std::isfinite(d)) return bad("value of " + name + " is not a number");
+        if (!std::isfinite(d)) return bad("el valor de " + name + text::cp850(" no es un número"));
         if (h[11] == 0xCE) {
           read[name] = d;
         } else {
-          if (d < 0 || d > 1e8) return bad("value of " + name + " is not a date");
+          if (d < 0 || d > 1e8) return bad("el valor de " + name + " no es una fecha");
           read[name] = value::Date{static_cast<std::int32_t>(d)};
         }
         break;
       }
       case 0xCC:
         length = 1;
-        if (at + 1 > bytes.size()) return bad("value of " + name + " cut short");
+        if (at + 1 > bytes.size()) return bad("el valor de " + name + text::cp850(" está cortado"));
         read[name] = b[at] != 0;
         break;
       default:
-        return bad("variable " + name + " of an unknown type");
+        return bad("la variable " + name + " es de un tipo desconocido");
     }
     at += length;
   }
@@ -88,13 +89,13 @@ Result<std::string> mem_bytes(const Variables& vars, std::string_view mask) {
   std::string out;
   for (const auto& [name, v] : vars) {
     if (!matches_mask(name, mask)) continue;
-    if (name.empty() || name.size() > 10) return Status::fail("variable name \"" + name + "\" is not 1 to 10 characters");
+    if (name.empty() || name.size() > 10) return Status::fail("el nombre de variable \"" + name + "\" no tiene de 1 a 10 caracteres");
     unsigned char h[32] = {};
     std::memcpy(h, name.data(), name.size());
     std::string data;
     switch (v.type()) {
       case value::Type::Text: {
-        if (v.text().size() > 65534) return Status::fail("variable " + name + " is too long");
+        if (v.text().size() > 65534) return Status::fail("la variable " + name + text::cp850(" es demasiado larga"));
         h[11] = 0xC3;
         le::put16(h + 16, static_cast<unsigned>(v.text().size() + 1));
         data = v.text();
@@ -134,17 +135,17 @@ Result<std::string> mem_bytes(const Variables& vars, std::string_view mask) {
 
 Status write_mem(const std::string& path, const Variables& vars, std::string_view mask) {
   auto bytes = mem_bytes(vars, mask);
-  if (!bytes) return Status::fail(path + ": " + bytes.error());
+  if (!bytes) return Status::fail(path, bytes.reason());
   // Written beside the old file and renamed over it, so that a crash leaves one or the other.
   std::string temp = path + ".new";
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return Status::fail(path + ": cannot create: " + std::strerror(errno));
+  if (fd < 0) return Status::fail(path, "no se puede crear: " + system_reason(errno));
   bool ok = ::write(fd, bytes->data(), bytes->size()) == static_cast<ssize_t>(bytes->size()) &&
             ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
     ::unlink(temp.c_str());
-    return Status::fail(path + ": cannot write: " + std::strerror(errno));
+    return Status::fail(path, "no se puede escribir: " + system_reason(errno));
   }
   return {};
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/cp850.h"
 #include "store/xbase/ntx_internal.h"
 
 namespace xbase {
@@ -30,7 +31,7 @@ Index::Index(std::unique_ptr<FileHandle> file, KeyExpr expr)
 Index::~Index() = default;
 
 Status Index::damaged(const std::string& why) const {
-  return Status::fail(path() + ": the index is damaged (" + why + "); rebuild it from its table");
+  return Status::fail(path(), text::cp850("el índice está dañado (") + why + text::cp850("); hay que restaurar los índices"));
 }
 
 Result<std::unique_ptr<Index>> Index::open(const std::string& path, const DbfLayout& layout, Share share) {
@@ -40,23 +41,23 @@ Result<std::unique_ptr<Index>> Index::open(const std::string& path, const DbfLay
   auto size = (*file)->size();
   if (!size) return size.status();
   auto bad = [&](const std::string& why) {
-    return Status::fail(path + ": not a readable index: " + why + "; rebuild it from its table");
+    return Status::fail(path, text::cp850("no es un índice legible: ") + why + text::cp850("; hay que restaurar los índices"));
   };
-  if (*size < 2 * kPageSize) return bad("the file is too short");
+  if (*size < 2 * kPageSize) return bad(text::cp850("el fichero es demasiado corto"));
   if (Status s = (*file)->read_at(h, sizeof h, 0); !s) return s;
-  if (get16(h) != 6 && get16(h) != 3) return bad("wrong signature");
+  if (get16(h) != 6 && get16(h) != 3) return bad(text::cp850("la firma no es la de un índice"));
   char text[257] = {};
   std::memcpy(text, h + 22, 256);
   auto expr = KeyExpr::parse(text, layout);
-  if (!expr) return bad(expr.error());
+  if (!expr) return bad(expr.reason());
   std::unique_ptr<Index> ix(new Index(std::move(*file), std::move(*expr)));
   if (get16(h + 14) != ix->key_size_ || get16(h + 12) != ix->item_size_)
-    return bad("the key size does not match the key expression");
+    return bad(text::cp850("el tamaño de la clave no corresponde a su expresión"));
   int max_items = get16(h + 18);
   if (max_items < 2 || 2 + (max_items + 1) * (2 + ix->item_size_) > kPageSize ||
       get16(h + 20) > max_items)
-    return bad("impossible page layout");
-  if (h[278] != 0) return bad("unique indexes are not used by this program");
+    return bad(text::cp850("la disposición de las páginas es imposible"));
+  if (h[278] != 0) return bad(text::cp850("este programa no usa índices únicos"));
   // Pages written by another program may hold fewer items; follow its layout.
   ix->max_items_ = max_items;
   ix->half_ = std::max<int>(1, get16(h + 20));
@@ -68,7 +69,7 @@ Status Index::wait_lock(LockKind kind) {
     if (file_->try_lock(kLockByte, 1, kind)) return {};
     le::pause(attempt);
   }
-  return Status::fail(path() + ": the index stays locked by another workstation");
+  return Status::fail(path(), text::cp850("el índice sigue bloqueado por otro puesto"));
 }
 
 Status Index::lock_read() {
@@ -107,33 +108,33 @@ Status Index::validate() {
   version_ = version;
   root_ = root;
   free_ = get32(h + 8);
-  if (root_ < kPageSize || root_ % kPageSize != 0) return damaged("root page out of place");
+  if (root_ < kPageSize || root_ % kPageSize != 0) return damaged(text::cp850("la página raíz está fuera de sitio"));
   return {};
 }
 
 Result<const Index::Page*> Index::page(std::uint32_t offset) {
   if (auto it = cache_.find(offset); it != cache_.end()) return &it->second;
-  if (offset < kPageSize || offset % kPageSize != 0) return damaged("page offset out of place");
+  if (offset < kPageSize || offset % kPageSize != 0) return damaged(text::cp850("una página está fuera de sitio"));
   unsigned char raw[kPageSize];
-  if (Status s = file_->read_at(raw, sizeof raw, offset); !s) return damaged(s.error());
+  if (Status s = file_->read_at(raw, sizeof raw, offset); !s) return damaged(s.reason());
   Page p;
   int count = get16(raw);
-  if (count > max_items_) return damaged("too many items in a page");
+  if (count > max_items_) return damaged(text::cp850("demasiadas entradas en una página"));
   p.child.resize(count + 1);
   p.recno.resize(count);
   p.keys.resize(static_cast<std::size_t>(count) * key_size_);
   for (int i = 0; i <= count; ++i) {
     int at = get16(raw + 2 + 2 * i);
-    if (at < 2 || at + item_size_ > kPageSize) return damaged("item offset out of the page");
+    if (at < 2 || at + item_size_ > kPageSize) return damaged(text::cp850("una entrada cae fuera de su página"));
     std::uint32_t child = get32(raw + at);
-    if (child % kPageSize != 0) return damaged("child page out of place");
+    if (child % kPageSize != 0) return damaged(text::cp850("una página hija está fuera de sitio"));
     p.child[i] = child;
     if (i == count) break;
     p.recno[i] = get32(raw + at + 4);
     std::memcpy(p.keys.data() + static_cast<std::size_t>(i) * key_size_, raw + at + 8, key_size_);
   }
   for (int i = 1; i <= count; ++i)
-    if ((p.child[i] == 0) != (p.child[0] == 0)) return damaged("a page both leaf and branch");
+    if ((p.child[i] == 0) != (p.child[0] == 0)) return damaged(text::cp850("una página es a la vez hoja y rama"));
   return &cache_.emplace(offset, std::move(p)).first->second;
 }
 
@@ -218,7 +219,7 @@ Result<std::optional<Entry>> Index::search(Less less, bool before) {
   std::uint32_t offset = root_;
   Status status;
   for (int depth = 0; offset != 0; ++depth) {
-    if (depth > kMaxDepth) { status = damaged("the tree loops"); break; }
+    if (depth > kMaxDepth) { status = damaged(text::cp850("el árbol da vueltas")); break; }
     auto p = page(offset);
     if (!p) { status = p.status(); break; }
     const Page& pg = **p;
@@ -270,17 +271,17 @@ Status Index::walk(const std::function<void(const Entry&)>& visit) {
 
 Status Index::walk_page(std::uint32_t offset, int depth, std::optional<Entry>& previous,
                         const std::function<void(const Entry&)>& visit) {
-  if (depth > kMaxDepth) return damaged("the tree loops");
+  if (depth > kMaxDepth) return damaged(text::cp850("el árbol da vueltas"));
   auto p = page(offset);
   if (!p) return p.status();
   Page pg = **p;  // a copy: deeper reads may drop cached pages
-  if (depth > 0 && pg.count() == 0) return damaged("an empty page inside the tree");
+  if (depth > 0 && pg.count() == 0) return damaged(text::cp850("una página vacía dentro del árbol"));
   for (int i = 0; i <= pg.count(); ++i) {
     if (pg.child[i] != 0)
       if (Status s = walk_page(pg.child[i], depth + 1, previous, visit); !s) return s;
     if (i == pg.count()) break;
-    if (previous && compare(pg, i, *previous) <= 0) return damaged("keys out of order");
-    if (pg.recno[i] == 0) return damaged("an entry without a record");
+    if (previous && compare(pg, i, *previous) <= 0) return damaged("claves fuera de orden");
+    if (pg.recno[i] == 0) return damaged("una entrada sin registro");
     previous = entry(pg, i);
     visit(*previous);
   }

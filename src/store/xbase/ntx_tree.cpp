@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/cp850.h"
 #include "store/xbase/ntx.h"
 
 namespace xbase {
@@ -66,7 +67,7 @@ int Index::lower_bound(const Page& p, const Entry& e) const {
 }
 
 Result<std::optional<Index::Split>> Index::insert_into(std::uint32_t offset, const Entry& e, int depth) {
-  if (depth > kMaxDepth) return damaged("the tree loops");
+  if (depth > kMaxDepth) return damaged(text::cp850("el árbol da vueltas"));
   auto loaded = page(offset);
   if (!loaded) return loaded.status();
   Page p = **loaded;
@@ -105,12 +106,12 @@ Result<std::optional<Index::Split>> Index::insert_into(std::uint32_t offset, con
 
 Result<Entry> Index::greatest(std::uint32_t offset, int depth) {
   for (;; ++depth) {
-    if (depth > kMaxDepth) return damaged("the tree loops");
+    if (depth > kMaxDepth) return damaged(text::cp850("el árbol da vueltas"));
     auto p = page(offset);
     if (!p) return p.status();
     const Page& pg = **p;
     if (pg.child[pg.count()] == 0) {
-      if (pg.count() == 0) return damaged("an empty page inside the tree");
+      if (pg.count() == 0) return damaged(text::cp850("una página vacía dentro del árbol"));
       return entry(pg, pg.count() - 1);
     }
     offset = pg.child[pg.count()];
@@ -118,7 +119,7 @@ Result<Entry> Index::greatest(std::uint32_t offset, int depth) {
 }
 
 Result<bool> Index::remove_from(std::uint32_t offset, const Entry& e, int depth) {
-  if (depth > kMaxDepth) return damaged("the tree loops");
+  if (depth > kMaxDepth) return damaged(text::cp850("el árbol da vueltas"));
   auto loaded = page(offset);
   if (!loaded) return loaded.status();
   Page p = **loaded;

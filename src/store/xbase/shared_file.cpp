@@ -11,6 +11,8 @@
 #include <map>
 #include <tuple>
 
+#include "core/cp850.h"
+
 namespace xbase {
 namespace {
 
@@ -37,13 +39,13 @@ class SharedFile {
 
   Status attach(Share share) {
     if (exclusive_ > 0 || (share == Share::Exclusive && shared_ > 0))
-      return Status::fail(path_ + ": the file is already open in exclusive use here");
+      return Status::fail(path_, text::cp850("el fichero ya está abierto en uso exclusivo en este puesto"));
     if (share == Share::Exclusive || shared_ == 0) {
       int op = (share == Share::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
       if (::flock(fd_, op) != 0)
-        return Status::fail(path_ + (share == Share::Exclusive
-                                         ? ": the file is in use by another workstation"
-                                         : ": the file is in exclusive use by another workstation"));
+        return Status::fail(path_, text::cp850(share == Share::Exclusive
+                                             ? "el fichero está en uso por otro puesto"
+                                             : "el fichero está en uso exclusivo por otro puesto"));
     }
     (share == Share::Exclusive ? exclusive_ : shared_)++;
     return {};
@@ -149,21 +151,21 @@ std::map<Key, std::weak_ptr<SharedFile>>& registry() {
   return files;
 }
 
-std::string errno_text() { return std::strerror(errno); }
+std::string errno_text() { return system_reason(errno); }
 
 }  // namespace
 
 Result<std::unique_ptr<FileHandle>> FileHandle::open(const std::string& path, Share share) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return Status::fail(path + ": " + errno_text());
-  if (!S_ISREG(st.st_mode)) return Status::fail(path + ": not a regular file");
+  if (::stat(path.c_str(), &st) != 0) return Status::fail(path, errno_text());
+  if (!S_ISREG(st.st_mode)) return Status::fail(path, "no es un fichero normal");
   Key key{::getpid(), st.st_dev, st.st_ino};
   auto& files = registry();
   std::shared_ptr<SharedFile> file;
   if (auto it = files.find(key); it != files.end()) file = it->second.lock();
   if (!file) {
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return Status::fail(path + ": " + errno_text());
+    if (fd < 0) return Status::fail(path, errno_text());
     file = std::make_shared<SharedFile>(fd, path);
     files[key] = file;
   }
@@ -193,8 +195,8 @@ Status FileHandle::read_at(void* buffer, std::size_t size, off_t offset) const {
   while (size > 0) {
     ssize_t n = ::pread(fd(), p, size, offset);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Status::fail(path_ + ": " + errno_text());
-    if (n == 0) return Status::fail(path_ + ": the file is shorter than it should be");
+    if (n < 0) return Status::fail(path_, errno_text());
+    if (n == 0) return Status::fail(path_, text::cp850("el fichero es más corto de lo que debe"));
     p += n;
     size -= static_cast<std::size_t>(n);
     offset += n;
@@ -207,7 +209,7 @@ Status FileHandle::write_at(const void* buffer, std::size_t size, off_t offset) 
   while (size > 0) {
     ssize_t n = ::pwrite(fd(), p, size, offset);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return Status::fail(path_ + ": cannot write: " + errno_text());
+    if (n <= 0) return Status::fail(path_, "no se puede escribir: " + errno_text());
     p += n;
     size -= static_cast<std::size_t>(n);
     offset += n;
@@ -217,17 +219,17 @@ Status FileHandle::write_at(const void* buffer, std::size_t size, off_t offset) 
 
 Result<off_t> FileHandle::size() const {
   struct stat st;
-  if (::fstat(fd(), &st) != 0) return Status::fail(path_ + ": " + errno_text());
+  if (::fstat(fd(), &st) != 0) return Status::fail(path_, errno_text());
   return st.st_size;
 }
 
 Status FileHandle::truncate(off_t size) {
-  if (::ftruncate(fd(), size) != 0) return Status::fail(path_ + ": " + errno_text());
+  if (::ftruncate(fd(), size) != 0) return Status::fail(path_, errno_text());
   return {};
 }
 
 Status FileHandle::sync() {
-  if (::fsync(fd()) != 0) return Status::fail(path_ + ": cannot flush to disk: " + errno_text());
+  if (::fsync(fd()) != 0) return Status::fail(path_, "no se puede pasar al disco: " + errno_text());
   return {};
 }
 

@@ -7,29 +7,30 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/cp850.h"
 #include "store/xbase/ntx_internal.h"
 
 namespace xbase {
 
 Status Table::create(const std::string& path, const std::vector<FieldDef>& fields, bool replace) {
-  if (Status s = check_fields(fields); !s) return Status::fail(path + ": " + s.error());
+  if (Status s = check_fields(fields); !s) return Status::fail(path, s.reason());
   std::string bytes = make_header(fields, 0);
   bytes.push_back(static_cast<char>(kEndOfFile));
   // A new table is written beside its final name and renamed into place, so that no one
   // ever opens a half-written header.
   std::string temp = path + ".new";
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return Status::fail(path + ": cannot create: " + std::strerror(errno));
+  if (fd < 0) return Status::fail(path, "no se puede crear: " + system_reason(errno));
   bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
   ::close(fd);
-  if (!written) { ::unlink(temp.c_str()); return Status::fail(path + ": cannot write"); }
+  if (!written) { ::unlink(temp.c_str()); return Status::fail(path, "no se puede escribir"); }
   if (!replace && ::access(path.c_str(), F_OK) == 0) {
     ::unlink(temp.c_str());
-    return Status::fail(path + ": the file already exists");
+    return Status::fail(path, "el fichero ya existe");
   }
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     ::unlink(temp.c_str());
-    return Status::fail(path + ": cannot create: " + std::strerror(errno));
+    return Status::fail(path, "no se puede crear: " + system_reason(errno));
   }
   return {};
 }
@@ -133,17 +134,17 @@ Status Table::check_indexes() {
     std::string fault;
     s = ix->walk([&](const Entry& e) {
       if (!fault.empty()) return;
-      if (e.recno >= expected.size()) fault = "an entry for a record the table does not have";
-      else if (seen[e.recno]) fault = "two entries for one record";
-      else if (expected[e.recno] != e.key) fault = "an entry whose key differs from its record";
+      if (e.recno >= expected.size()) fault = "una entrada de un registro que la tabla no tiene";
+      else if (seen[e.recno]) fault = "dos entradas de un registro";
+      else if (expected[e.recno] != e.key) fault = "una entrada cuya clave difiere de su registro";
       else seen[e.recno] = true;
     });
     if (!s) return s;
     for (std::size_t r = 1; fault.empty() && r < seen.size(); ++r)
-      if (!seen[r]) fault = "a record missing from the index";
+      if (!seen[r]) fault = "un registro que falta en el índice";
     if (!fault.empty())
-      return Status::fail(ix->path() + ": the index does not match its table (" + fault +
-                          "); rebuild it from its table");
+      return Status::fail(ix->path(), text::cp850("el índice no corresponde a su tabla (") + fault +
+                                       text::cp850("); hay que restaurar los índices"));
   }
   return {};
 }
@@ -157,7 +158,7 @@ void Table::close_indexes() {
 
 Status Table::set_order(int order) {
   if (order < 0 || order > static_cast<int>(indexes_.size()))
-    return Status::fail(path() + ": no index number " + std::to_string(order));
+    return Status::fail(path(), text::cp850("no hay índice número ") + std::to_string(order));
   order_ = order;
   return {};
 }
@@ -175,24 +176,24 @@ std::string_view Table::raw(int position) const {
 }
 
 Status Table::may_write() const {
-  if (eof_ || recno_ == 0) return Status::fail(path() + ": no current record to write");
+  if (eof_ || recno_ == 0) return Status::fail(path(), "no hay registro actual que escribir");
   if (share() == Share::Exclusive || table_locked_ || locked_record_ == recno_) return {};
-  return Status::fail(path() + ": record " + std::to_string(recno_) + " is written without its lock");
+  return Status::fail(path(), "el registro " + std::to_string(recno_) + " se escribe sin su bloqueo");
 }
 
 Status Table::put(int position, const value::Value& v) {
   if (position < 1 || position > static_cast<int>(layout_.fields.size()))
-    return Status::fail(path() + ": no field number " + std::to_string(position));
+    return Status::fail(path(), text::cp850("no hay campo número ") + std::to_string(position));
   if (Status s = may_write(); !s) return s;
   if (Status s = encode(layout_.fields[position - 1], v, rec_.data() + layout_.offsets[position - 1]); !s)
-    return Status::fail(path() + ": " + s.error());
+    return Status::fail(path(), s.reason());
   dirty_ = true;
   return {};
 }
 
 Status Table::put(std::string_view name, const value::Value& v) {
   int position = layout_.position(name);
-  if (position == 0) return Status::fail(path() + ": no field " + std::string(name));
+  if (position == 0) return Status::fail(path(), "no hay campo " + std::string(name));
   return put(position, v);
 }
 
@@ -277,7 +278,7 @@ Status Table::wait_append_lock() {
     if (file_->try_lock(kLockBase, 1, LockKind::Write)) return {};
     le::pause(attempt);
   }
-  return Status::fail(path() + ": appending is blocked by another workstation");
+  return Status::fail(path(), text::cp850("otro puesto bloquea el alta de registros"));
 }
 
 Result<bool> Table::append_blank() {
@@ -318,7 +319,7 @@ Result<bool> Table::append_blank() {
 }
 
 Status Table::zap() {
-  if (share() != Share::Exclusive) return Status::fail(path() + ": removing all records needs exclusive use");
+  if (share() != Share::Exclusive) return Status::fail(path(), text::cp850("vaciar la tabla requiere uso exclusivo"));
   dirty_ = false;
   count_ = 0;
   if (Status s = file_->truncate(layout_.header_length + 1); !s) return s;

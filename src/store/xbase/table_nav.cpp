@@ -1,6 +1,7 @@
 // Moving the record pointer: in record-number order, or in the order of the ordering index,
 // passing over deleted records while they are hidden.
 
+#include "core/cp850.h"
 #include "store/xbase/table.h"
 
 namespace xbase {
@@ -55,8 +56,8 @@ Status Table::settle(std::optional<Entry> e, bool forward) {
 // A record an index names; one the table does not have means the index is damaged.
 Status Table::read_indexed(const Index& ix, std::uint32_t recno, std::string& record) {
   if (recno != 0 && read_record(recno, record)) return {};
-  return Status::fail(ix.path() + ": the index names record " + std::to_string(recno) +
-                      " the table does not have; rebuild it from its table");
+  return Status::fail(ix.path(), text::cp850("el índice nombra el registro ") + std::to_string(recno) +
+                                      text::cp850(", que la tabla no tiene; hay que restaurar los índices"));
 }
 
 void Table::adopt(std::uint32_t recno, std::string record) {
@@ -170,7 +171,7 @@ Status Table::seek_key(const std::string& key, bool whole) {
   if (Status s = flush(); !s) return s;
   bof_ = false;
   found_ = false;
-  if (order_ == 0) return Status::fail(path() + ": a seek needs an index");
+  if (order_ == 0) return Status::fail(path(), text::cp850("una búsqueda necesita un índice"));
   Index& ix = *indexes_[order_ - 1];
   Index::ReadLock lock(ix);
   if (!lock.status()) return lock.status();
@@ -195,13 +196,13 @@ Status Table::seek_key(const std::string& key, bool whole) {
 
 Status Table::seek(std::string_view key) {
   if (order_ > 0 && indexes_[order_ - 1]->expr().numeric())
-    return Status::fail(path() + ": the index is on a number; seek a number");
+    return Status::fail(path(), text::cp850("el índice es de un número; hay que buscar un número"));
   return seek_key(std::string(key), false);
 }
 
 Status Table::seek(double number) {
   if (order_ == 0 || !indexes_[order_ - 1]->expr().numeric())
-    return Status::fail(path() + ": the index is not on a number");
+    return Status::fail(path(), text::cp850("el índice no es de un número"));
   return seek_key(indexes_[order_ - 1]->expr().number_key(number), true);
 }
 

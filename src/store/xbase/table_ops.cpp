@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/cp850.h"
 #include "store/xbase/ntx_internal.h"
 #include "store/xbase/table.h"
 
@@ -21,7 +22,7 @@ Status Table::locate(Condition condition, Condition while_condition) {
 }
 
 Status Table::continue_locate() {
-  if (!locate_condition_) return Status::fail(path() + ": continue without a locate");
+  if (!locate_condition_) return Status::fail(path(), text::cp850("continuar sin una búsqueda previa"));
   return scan(true);
 }
 
@@ -77,7 +78,7 @@ Status Table::append_from(const std::string& source_path, const Condition& condi
       le::pause(attempt);
     }
     if (!added) return added.status();
-    if (!*added) return Status::fail(path() + ": appending is blocked by another workstation");
+    if (!*added) return Status::fail(path(), text::cp850("otro puesto bloquea el alta de registros"));
     for (auto [to, at] : pairs)
       if (Status w = put(to, from.get(at)); !w) return w;
     if (from.deleted())
@@ -95,12 +96,12 @@ Status Table::copy_to(const std::string& target, const std::vector<std::string>&
   } else {
     for (const std::string& name : field_names) {
       int at = layout_.position(name);
-      if (at == 0) return Status::fail(path() + ": no field " + name);
+      if (at == 0) return Status::fail(path(), "no hay campo " + name);
       positions.push_back(at);
     }
   }
   for (int at : positions) defs.push_back(layout_.fields[at - 1]);
-  if (Status s = check_fields(defs); !s) return Status::fail(target + ": " + s.error());
+  if (Status s = check_fields(defs); !s) return Status::fail(target, s.reason());
   std::string body;
   std::uint32_t count = 0;
   for (Status s = go_top(); ; s = skip(1)) {
@@ -114,12 +115,12 @@ Status Table::copy_to(const std::string& target, const std::vector<std::string>&
   bytes.push_back(static_cast<char>(kEndOfFile));
   std::string temp = target + ".new";
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return Status::fail(target + ": cannot create: " + std::strerror(errno));
+  if (fd < 0) return Status::fail(target, "no se puede crear: " + system_reason(errno));
   bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
   ::close(fd);
   if (!written || ::rename(temp.c_str(), target.c_str()) != 0) {
     ::unlink(temp.c_str());
-    return Status::fail(target + ": cannot write the copy");
+    return Status::fail(target, "no se puede escribir la copia");
   }
   return go_top();
 }

@@ -5,7 +5,7 @@
 namespace xbase {
 
 Status Workspace::use(int area, const std::string& path, std::string alias, Share share) {
-  if (area < 1) return Status::fail(path + ": no work area " + std::to_string(area));
+  if (area < 1) return Status::fail(path, text::cp850("no hay área de trabajo ") + std::to_string(area));
   areas_.erase(area);
   auto table = Table::open(path, share);
   if (!table) return table.status();
@@ -16,7 +16,7 @@ Status Workspace::use(int area, const std::string& path, std::string alias, Shar
 }
 
 Status Workspace::select(int area) {
-  if (area < 1) return Status::fail("no work area " + std::to_string(area));
+  if (area < 1) return Status::fail(text::cp850("no hay área de trabajo ") + std::to_string(area));
   current_ = area;
   return {};
 }
@@ -25,7 +25,7 @@ Status Workspace::select(std::string_view alias) {
   std::string name = text::upper(alias);
   for (auto& [number, a] : areas_)
     if (a.alias == name) { current_ = number; return {}; }
-  return Status::fail("no table open under the alias " + name);
+  return Status::fail("no hay tabla abierta con el alias " + name);
 }
 
 Table* Workspace::current() { return area(current_); }
