@@ -158,7 +158,7 @@ bool load_configuration(Context& ctx) {
       }
     }
     if (s) break;
-    retry_or_quit(ctx, "NO SE PUEDE " + operation, file, s.error());
+    retry_or_quit(ctx, "NO SE PUEDE " + operation, file, s);
     create_configuration(ctx.mem);
   }
   check_configuration(ctx.mem);
@@ -207,7 +207,7 @@ bool open_tables(Context& ctx) {
       if (!(s = open_table(ctx, def, operation, file))) break;
     if (s) return true;
     ctx.db.close_all();
-    retry_or_quit(ctx, "NO SE PUEDE " + operation, file, s.error());
+    retry_or_quit(ctx, "NO SE PUEDE " + operation, file, s);
   }
 }
 

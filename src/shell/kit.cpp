@@ -1,5 +1,7 @@
 #include "shell/kit.h"
 
+#include <filesystem>
+
 #include <cstdlib>
 
 #include "console/keys.h"
@@ -30,7 +32,7 @@ void Context::colour(std::string_view colours) {
 
 store::Sections Context::sections() {
   return store::Sections(db, key_wait(), mem.text("MMEMDOS") == "-", [this](const xbase::Status& s) {
-    return retry_or_quit(*this, "NO SE PUEDE LEER", "", s.error());
+    return retry_or_quit(*this, "NO SE PUEDE LEER", "", s);
   });
 }
 
@@ -209,16 +211,60 @@ bool F_NIF(Context& ctx, const Var& var) {
   return ok;
 }
 
+std::string shown_path(const Context& ctx, const std::string& path) {
+  namespace fs = std::filesystem;
+  if (path.empty()) return path;
+  std::error_code ec;
+  const fs::path file = fs::absolute(path, ec).lexically_normal();
+  const fs::path folder = fs::absolute(ctx.folder, ec).lexically_normal();
+  const fs::path inside = file.lexically_relative(folder);
+  if (!inside.empty() && *inside.begin() != ".." && inside.is_relative()) return inside.string();
+  return file.string();
+}
+
+std::vector<std::string> wrap(std::string_view text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    std::size_t end = text.find(' ', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view word = text.substr(at, end - at);
+    at = end;
+    if (word.empty()) break;
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    while (word.size() > width) {  // a word wider than the line: cut where the line ends
+      if (!line.empty()) lines.push_back(line);
+      line.clear();
+      lines.emplace_back(word.substr(0, width));
+      word.remove_prefix(width);
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
 bool retry_or_quit(Context& ctx, const std::string& operation, const std::string& file,
                    const std::string& detail) {
+  constexpr std::size_t kWidth = 66;
   ctx.colour(kNormalColour);
   F_ABRECUAD(ctx, 8, 4, 18, 75, text::cp850(" ERROR "));
-  ctx.con.say(12, 7, text::pad(operation + " " + file, 66));
-  // The system's own words, cut to the window.
-  std::string words = detail;
-  for (int row = 13; row <= 14 && !words.empty(); ++row) {
-    ctx.con.say(row, 7, words.substr(0, 66));
-    words = words.size() > 66 ? words.substr(66) : "";
+  // What could not be done and on which file, then why, each broken between words, on the
+  // five rows between the window's bands (a blank row between the two when there is room).
+  std::vector<std::string> lines = wrap(operation + " " + shown_path(ctx, file), kWidth);
+  std::vector<std::string> why = wrap(detail, kWidth);
+  if (!why.empty() && lines.size() + why.size() < 5) lines.emplace_back();
+  for (std::string& l : why) lines.push_back(std::move(l));
+  int row = 11;
+  for (const std::string& l : lines) {
+    if (row > 15) break;
+    ctx.con.say(row++, 7, l);
   }
   ctx.con.say(17, 7, text::cp850("¿ REINTENTAR ?  [ ]  [+] Sí / [-] Salir del programa"));
   ctx.form.confirm = false;
@@ -233,12 +279,17 @@ bool retry_or_quit(Context& ctx, const std::string& operation, const std::string
   return true;
 }
 
+bool retry_or_quit(Context& ctx, const std::string& operation, const std::string& file,
+                   const xbase::Status& failure) {
+  return retry_or_quit(ctx, operation, failure.file().empty() ? file : failure.file(), failure.reason());
+}
+
 bool retry_until_done(Context& ctx, const std::string& operation, const std::string& file,
                       const std::function<xbase::Status()>& write) {
   for (;;) {
     xbase::Status s = write();
     if (s) return true;
-    if (!retry_or_quit(ctx, operation, file, s.error())) return false;
+    retry_or_quit(ctx, operation, file, s);
   }
 }
 

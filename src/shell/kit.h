@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "shell/context.h"
@@ -62,9 +63,18 @@ char nif_letter(long long number);
 struct QuitProgram {};
 
 // Tells a failure (the operation and the file, and what the system said) and asks whether to
-// try again: returns true when the user says so; giving up throws QuitProgram.
+// try again: returns true when the user says so; giving up throws QuitProgram. The file is
+// shown as the user knows it: its name in the working folder, its full path outside it.
 bool retry_or_quit(Context& ctx, const std::string& operation, const std::string& file,
                    const std::string& detail);
+// The same for a failure of the table engine: the file it names (else `file`) and its reason.
+bool retry_or_quit(Context& ctx, const std::string& operation, const std::string& file,
+                   const xbase::Status& failure);
+
+// A file as the user knows it: its name inside the working folder, its full path outside it.
+std::string shown_path(const Context& ctx, const std::string& path);
+// A text broken between words into lines of at most `width` characters (a longer word is cut).
+std::vector<std::string> wrap(std::string_view text, std::size_t width);
 
 // Runs a write the program cannot do without until it succeeds, offering after each failure to
 // try again (retry_or_quit). Returns true once it succeeded; giving up throws QuitProgram.

@@ -106,7 +106,7 @@ void restore_screen(Context& ctx) {
       shell::tell(ctx, text::cp850("¡ OTRO PUESTO ESTÁ TRABAJANDO CON LOS FICHEROS ! ... "));
       return;
     }
-    shell::retry_or_quit(ctx, "NO SE PUEDEN RESTAURAR LOS INDICES DE", "", r.status.error());
+    shell::retry_or_quit(ctx, "NO SE PUEDEN RESTAURAR LOS INDICES DE", "", r.status);
   }
 }
 

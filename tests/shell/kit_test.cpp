@@ -82,6 +82,29 @@ TEST(Kit, GivingUpAfterAFailedWriteEndsTheProgram) {
                shell::QuitProgram);
 }
 
+TEST(Kit, AFailureWindowBreaksBetweenWordsAndNamesTheFileAsTheUserKnowsIt) {
+  Screen s;
+  s.ctx.folder = "/srv/oficina/DORV22";
+  EXPECT_EQ(shell::shown_path(s.ctx, "/srv/oficina/DORV22/./SOCDATOS.DBF"), "SOCDATOS.DBF");
+  EXPECT_EQ(shell::shown_path(s.ctx, "/srv/oficina/DORV21/SOCMEMOR.MEM"), "/srv/oficina/DORV21/SOCMEMOR.MEM");
+  s.ctx.folder = ".";
+  EXPECT_EQ(shell::shown_path(s.ctx, "./SOCTEXTO.DBF"), "SOCTEXTO.DBF");
+
+  s.term.record_screens(true);
+  s.type("+");
+  const std::string reason = text::cp850(
+      "no es una tabla legible: la cabecera tiene una longitud imposible, más larga que el propio fichero");
+  EXPECT_TRUE(shell::retry_or_quit(s.ctx, "NO SE PUEDE ABRIR LA TABLA", "",
+                                   xbase::Status::fail("./SOCTEXTO.DBF", reason)));
+  const std::string& shown = s.term.screens().back();
+  EXPECT_NE(shown.find("NO SE PUEDE ABRIR LA TABLA SOCTEXTO.DBF "), std::string::npos) << shown;
+  // 66 columns: the reason breaks after "imposible," and goes on whole on the next row.
+  EXPECT_NE(shown.find("no es una tabla legible: la cabecera tiene una longitud imposible,"), std::string::npos);
+  EXPECT_NE(shown.find("más larga que el propio fichero"), std::string::npos) << shown;
+  EXPECT_EQ(shell::wrap("uno dos tres", 7), (std::vector<std::string>{"uno dos", "tres"}));
+  EXPECT_EQ(shell::wrap("abcdefghij k", 4), (std::vector<std::string>{"abcd", "efgh", "ij k"}));
+}
+
 TEST(Kit, WindowsCloseInReverseOrderAndRestoreWhatTheyCovered) {
   Screen s;
   s.con.say(10, 10, "fondo");

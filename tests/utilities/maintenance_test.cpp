@@ -25,8 +25,12 @@ struct Station : Screen {
     xbase::Table& e = *ctx.db.alias("EMPRE");
     for (int number : {3, 0, 5}) {
       EXPECT_TRUE(xbase::addrec(e, 0, no_wait));
-      if (number) EXPECT_TRUE(e.put("NUMERO", value::Value(number)));
-      if (number == 3) EXPECT_TRUE(e.put("CARACTER", value::Value("R ")));
+      if (number) {
+        EXPECT_TRUE(e.put("NUMERO", value::Value(number)));
+      }
+      if (number == 3) {
+        EXPECT_TRUE(e.put("CARACTER", value::Value("R ")));
+      }
       EXPECT_TRUE(e.unlock());
     }
   }
