@@ -253,7 +253,10 @@ bool Editor::role_left(const Var& var) {
               province = second.substr(36, 2), address = second.substr(38, 15);
   bool editable = false;
   const bool confirm = ctx_.form.confirm;
+  // Escape closes this window only: it discards what was typed in it and the list goes on.
+  ctx_.form.bind(key::kEscape, shell::F_SETVALID);
   for (;;) {
+    ctx_.M_ULTIMA_T = 0;
     F_GET(ctx_, 12, 59, Var("MFECHA", date), "");
     F_GET(ctx_, 13, 59, Var("MDURACION", duration), "!!");
     F_GET(ctx_, 14, 59, Var("MNOTARIA", notary), std::string(15, '!'));
@@ -261,16 +264,14 @@ bool Editor::role_left(const Var& var) {
     F_GET(ctx_, 16, 59, Var("MPROVINCIA", province), "99");
     if (editable) ctx_.form.read(ctx_);
     else ctx_.form.clear();
+    if (ctx_.M_ULTIMA_T == key::kEscape) break;
     ctx_.form.confirm = false;
     ctx_.warn();
     ctx_.con.say(21, 50, text::cp850("¿VALE?  [ ] [+] Rev./[-] No"));
     std::string answer = " ";
-    ctx_.M_ULTIMA_T = 0;
-    ctx_.form.bind(key::kEscape, shell::F_SETVALID);
     F_GET(ctx_, 21, 59, Var("MVALE", answer), "#", {},
           [this, &answer] { return shell::F_MENU(ctx_, answer, " +-"); });
     ctx_.form.read(ctx_);
-    ctx_.form.bind(key::kEscape, shell::F_ESCAPE);
     ctx_.form.confirm = confirm;
     if (ctx_.M_ULTIMA_T == key::kEscape || answer == "-") break;
     if (answer == "+") {
@@ -289,6 +290,8 @@ bool Editor::role_left(const Var& var) {
     }
     break;
   }
+  ctx_.form.confirm = confirm;
+  ctx_.form.bind(key::kEscape, shell::F_ESCAPE);
   shell::F_CIERCUAD(ctx_);
   return true;
 }

@@ -181,6 +181,31 @@ TEST(ListEditor, AnUnconfirmedRoleWindowKeepsTheSecondRecord) {
   EXPECT_EQ(stored[1].substr(25, 11), "CONSERVADO ");
 }
 
+TEST(ListEditor, EscapeInTheRoleWindowDiscardsItAndTheListGoesOn) {
+  Folder f;
+  Station s(f);
+  std::string first = line(" 12345678ZADMINISTRADOR UNO");
+  first[45] = 'F';
+  first[46] = '1';
+  const std::string second = line("01-02-20 5NOTARIO");
+  ASSERT_TRUE(s.ctx.sections().write_list(7, "I4", {first, second}, true));
+  s.term.record_screens(true);
+  // The role "2": its window made editable with "+", a new date typed, then Escape.
+  s.type("+").keys({key::kEnter, key::kEnter, key::kEnter}).type("2").type("+").type("150322");
+  s.keys({key::kEscape});
+  s.type("    ").type("-");                         // the four marks; "-" in the next key field
+  s.keys({key::kEnter, key::kEnter, key::kEnter});  // the footer's two values, acceptance
+  EXPECT_TRUE(entry::F_ENTRA(s.ctx, "I4", "I4"));
+  int asked = 0;
+  for (const auto& screen : s.term.screens()) asked += screen.find("¿ CORRECTO ?") != std::string::npos;
+  EXPECT_EQ(asked, 2) << "after the display pass, and again at the end of the edit pass";
+  auto stored = s.ctx.sections().read_list(7, "I4");
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0][46], '2') << "the role code is taken";
+  EXPECT_EQ(stored[1], second) << "the window's date is discarded";
+  EXPECT_EQ(s.term.pending(), 0u);
+}
+
 }  // namespace
 
 namespace {
