@@ -138,6 +138,7 @@ class Editor {
   int captured_ = 0;  // the movement key taken in the key field
   console::Region blank_row_;
   std::size_t base_windows_ = 0;
+  bool loaded_empty_ = false;  // the section held no entry when the list was opened
 };
 
 void Editor::clear_row(int row) {
@@ -461,9 +462,6 @@ bool Editor::footer(bool edit) {
 }
 
 bool Editor::store() {
-  shell::clear_message(ctx_);
-  ctx_.con.say(23, 4, "GUARDANDO ... ");
-  ctx_.con.present();
   if (kind_.members) {
     MemberShares s = member_shares(kind_, entries_);
     ctx_.ws.M_RESITRAN = s.residents;
@@ -475,6 +473,12 @@ bool Editor::store() {
     if (entries_[i].empty()) continue;
     for (auto& line : entry_records(kind_, entries_[i], i == 0)) lines.push_back(std::move(line));
   }
+  // A list that had no entry and still has none changes nothing: storing it would only reset
+  // the status codes of a finished return or finished accounts.
+  if (lines.empty() && loaded_empty_) return true;
+  shell::clear_message(ctx_);
+  ctx_.con.say(23, 4, "GUARDANDO ... ");
+  ctx_.con.present();
   return shell::retry_until_done(ctx_, "NO SE PUEDE GRABAR LA LISTA EN", "SOCCARAC.DBF", [&] {
     store::Sections sections = ctx_.sections();
     xbase::Status s = sections.write_list(company(ctx_), kind_.code, lines, kind_.two_records);
@@ -494,7 +498,8 @@ bool Editor::run(std::string_view block, bool force_store) {
     deleted.push_back(r.deleted);
   }
   entries_ = load_entries(kind_, records, deleted);
-  bool edit = entries_.empty();
+  loaded_empty_ = entries_.empty();
+  bool edit = loaded_empty_;
   if (edit) entries_.push_back(empty_entry(kind_));
   if (kind_.members)
     for (ListEntry& e : entries_) e.values[6] = imputed(e.values.back().number());

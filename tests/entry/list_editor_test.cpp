@@ -47,6 +47,19 @@ TEST(ListEditor, AnEmptyListStartsEditingAndAcceptedBlankStoresNothing) {
   EXPECT_EQ(s.ctx.db.alias("CARAC")->reccount(), 0u);
 }
 
+TEST(ListEditor, AnEmptyListAcceptedEmptyLeavesAFinishedCompanyFinished) {
+  // The fixture's company is finished: its three status codes are "+ ".
+  for (const char* kind : {"I2", "T1"}) {
+    Folder f;
+    Station s(f);
+    s.type("-").keys({key::kEnter});
+    EXPECT_TRUE(entry::F_ENTRA(s.ctx, kind, kind)) << kind;
+    EXPECT_EQ(s.register_field("ESTADO") + s.register_field("CUENTA") + s.register_field("MEMORIA"), "+ + + ")
+        << kind;
+    EXPECT_EQ(s.ctx.db.alias("CARAC")->reccount(), 0u) << kind;
+  }
+}
+
 TEST(ListEditor, DisplayPassAcceptedWritesNothingAndEscapeAbandons) {
   Folder f;
   Station s(f);
