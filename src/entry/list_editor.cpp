@@ -120,10 +120,12 @@ class Editor {
   double shares_total() const;
   bool edit_entries();   // false on Escape
   bool edit_entry();     // false on Escape
+  std::size_t first_refused() const;  // the first field after the key whose check fails; 0 none
   bool footer(bool edit);  // false on Escape
   void move();
   bool store();
   void add_field(std::size_t i, int row, int col);
+  bool acceptable(std::size_t i) const;  // the field's check, without a sound
   bool check(std::size_t i);
   bool role_entered();
   bool role_left(const Var& var);
@@ -136,6 +138,7 @@ class Editor {
   int top_ = 0;      // the entry on the window's first row
   int current_ = 0;  // the entry being edited
   int captured_ = 0;  // the movement key taken in the key field
+  std::size_t resume_at_ = 0;  // the field the entry's reading starts from
   console::Region blank_row_;
   std::size_t base_windows_ = 0;
   bool loaded_empty_ = false;  // the section held no entry when the list was opened
@@ -189,23 +192,30 @@ void Editor::paint_members_footer() {
   ctx_.colour(shell::kNormalColour);
 }
 
-bool Editor::check(std::size_t i) {
+bool Editor::acceptable(std::size_t i) const {
   const ListField& f = kind_.fields[i];
   const Value& v = entries_[current_].values[i];
-  bool ok = true;
-  if (f.letters) ok = std::string_view(f.letters).find(v.text()) != std::string_view::npos;
-  if (f.inside) ok = std::string_view(f.inside).find(v.text()) != std::string_view::npos;
-  if (is_number(f)) ok = fits(f, v.number());
-  if (ok && kind_.members && i + 1 == kind_.fields.size()) {
+  if (f.kind == ListFieldKind::Role)
+    return v.text().size() == 1 && std::string_view("1234567890 R").find(v.text()) != std::string_view::npos;
+  if (f.letters && std::string_view(f.letters).find(v.text()) == std::string_view::npos) return false;
+  if (f.inside && std::string_view(f.inside).find(v.text()) == std::string_view::npos) return false;
+  if (is_number(f) && !fits(f, v.number())) return false;
+  if (kind_.members && i + 1 == kind_.fields.size()) {
     const double share = v.number();
-    ok = share >= 0 && share <= 100 && shares_total() <= 100;
-    if (ok) {
-      entries_[current_].values[6] = imputed(share);
-      ctx_.colour(shell::kTitleColour);
-      ctx_.con.say(row_of(current_), 57, shell::mask::transform(entries_[current_].values[6], "99999,999.99"));
-      ctx_.colour(shell::kNormalColour);
-      paint_members_footer();
-    }
+    return share >= 0 && share <= 100 && shares_total() <= 100;
+  }
+  return true;
+}
+
+bool Editor::check(std::size_t i) {
+  const bool ok = acceptable(i);
+  if (ok && kind_.members && i + 1 == kind_.fields.size()) {
+    // The member's imputed amount follows the share.
+    entries_[current_].values[6] = imputed(entries_[current_].values[i].number());
+    ctx_.colour(shell::kTitleColour);
+    ctx_.con.say(row_of(current_), 57, shell::mask::transform(entries_[current_].values[6], "99999,999.99"));
+    ctx_.colour(shell::kNormalColour);
+    paint_members_footer();
   }
   if (!ok) ctx_.warn();
   return ok;
@@ -318,16 +328,25 @@ void Editor::add_field(std::size_t i, int row, int col) {
   Value& v = entries_[current_].values[i];
   const std::string name = "A_VAR" + std::to_string(i + 1);
   const std::string mask = is_number(f) ? f.mask : std::string(f.width, '!');
+  // When the reading resumes at a refused field, the fields before it are passed over until
+  // the cursor has reached it; afterwards the arrows reach them again.
+  auto from_resume = [this, i](std::function<bool()> when) -> std::function<bool()> {
+    return [this, i, when] {
+      if (i < resume_at_) return false;
+      resume_at_ = 0;
+      return when();
+    };
+  };
   if (i == 0) {
     F_GET(ctx_, row, col, Var(name, v), mask,
-          [this] {
+          from_resume([this] {
             ctx_.con.say(21, 4, text::cp850("Movimiento Pantalla : [Flechas : Arr./Aba.] / [Av.Pág.] / [Re.Pág.]"));
             shell::clear_message(ctx_);
             ctx_.con.say(23, 4, "En blanco borra. [-] Salir");
             captured_ = 0;
             capture_movement_keys(true);
             return true;
-          },
+          }),
           [this, name, &v] {
             capture_movement_keys(false);
             if (kind_.fields[0].nif && !blank(v) && !shell::F_NIF(ctx_, Var(name, v))) {
@@ -341,12 +360,12 @@ void Editor::add_field(std::size_t i, int row, int col) {
     return;
   }
   if (f.kind == ListFieldKind::Role) {
-    F_GET(ctx_, row, col, Var(name, v), "!", [this] { return role_entered(); },
+    F_GET(ctx_, row, col, Var(name, v), "!", from_resume([this] { return role_entered(); }),
           [this, name, &v] { return role_left(Var(name, v)); });
     return;
   }
   F_GET(ctx_, row, col, Var(name, v), mask,
-        [this, &f] {
+        from_resume([this, &f] {
           if (f.calculator) {
             shell::F_WHEN(ctx_, 1, f.converter ? "[+] Calculadora; [/] Conversor Euros" : "[+] Calculadora ");
             ctx_.form.bind('+', shell::F_CALCULA);
@@ -355,7 +374,7 @@ void Editor::add_field(std::size_t i, int row, int col) {
             shell::F_WHEN(ctx_, f.help ? 1 : 0, f.help ? text::cp850(f.help) : "");
           }
           return true;
-        },
+        }),
         [this, i] {
           ctx_.form.unbind('+');
           ctx_.form.unbind('/');
@@ -367,25 +386,46 @@ void Editor::close_windows() {
   while (ctx_.A_VENTANA.size() > base_windows_) shell::F_CIERCUAD(ctx_);
 }
 
+std::size_t Editor::first_refused() const {
+  for (std::size_t i = 1; i < kind_.fields.size(); ++i) {
+    const ListField& f = kind_.fields[i];
+    if (!f.footer_row && f.kind != ListFieldKind::Computed && !acceptable(i)) return i;
+  }
+  return 0;
+}
+
 bool Editor::edit_entry() {
   const int row = row_of(current_);
-  clear_row(row);
-  for (std::size_t i = 0; i < kind_.fields.size(); ++i) {
-    const ListField& f = kind_.fields[i];
-    if (f.footer_row) continue;
-    if (f.kind == ListFieldKind::Computed) {
-      ctx_.con.say(row, f.col, shell::mask::transform(entries_[current_].values[i], f.mask));
-      continue;
+  resume_at_ = 0;
+  for (;;) {
+    clear_row(row);
+    for (std::size_t i = 0; i < kind_.fields.size(); ++i) {
+      const ListField& f = kind_.fields[i];
+      if (f.footer_row) continue;
+      if (f.kind == ListFieldKind::Computed) {
+        ctx_.con.say(row, f.col, shell::mask::transform(entries_[current_].values[i], f.mask));
+        continue;
+      }
+      add_field(i, row, f.col);
     }
-    add_field(i, row, f.col);
+    ctx_.MOPCION = " ";
+    ctx_.form.read(ctx_);
+    close_windows();
+    capture_movement_keys(false);
+    ctx_.form.unbind('+');
+    ctx_.form.unbind('/');
+    if (ctx_.MOPCION == "-") return false;  // Escape
+    if (entries_[current_].empty()) break;
+    // A movement key in the key field, or Page Down, leaves the entry before its later fields
+    // were reached: their checks run now, and a refused one takes the cursor back to it. The
+    // key that finally leaves the entry decides where the cursor goes.
+    const std::size_t refused = first_refused();
+    if (!refused) break;
+    ctx_.warn();
+    resume_at_ = refused;
+    captured_ = 0;
   }
-  ctx_.MOPCION = " ";
-  ctx_.form.read(ctx_);
-  close_windows();
-  capture_movement_keys(false);
-  ctx_.form.unbind('+');
-  ctx_.form.unbind('/');
-  if (ctx_.MOPCION == "-") return false;  // Escape
+  resume_at_ = 0;
   if (entries_[current_].empty()) {
     entries_[current_] = empty_entry(kind_);
     clear_row(row);

@@ -238,3 +238,35 @@ TEST(ListEditor, AnAmountTooWideForItsRecordIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListEditor, EveryCheckOfAnEntryRunsWhicheverKeyLeavesIt) {
+  // A new administrator whose person type was never typed: the entry is left with Page Down
+  // in the name, or with Down in the key field. The person type is refused and the cursor goes
+  // back to it; "F" is typed, and Page Down in the role (answered at its window) ends the entry.
+  struct Case {
+    const char* how;
+    std::vector<int> leave;
+  };
+  const Case cases[] = {
+      {"Page Down in the name", {key::kEnter, 'A', 'D', 'M', 'I', 'N', key::kPageDown}},
+      {"Down in the key field", {key::kDown}},
+  };
+  for (const Case& c : cases) {
+    Folder f;
+    Station s(f);
+    s.type("12345678Z");
+    for (int k : c.leave) s.term.key(k);
+    s.type("F").keys({key::kPageDown, key::kEnter});  // the person type; the role left, "¿VALE?"
+    s.type("-").keys({key::kEnter, key::kEnter, key::kEnter});  // out of the list; footer; accepted
+    EXPECT_TRUE(entry::F_ENTRA(s.ctx, "I4", "I4")) << c.how;
+    auto stored = s.ctx.sections().read_list(7, "I4");
+    ASSERT_EQ(stored.size(), 2u) << c.how;
+    EXPECT_EQ(stored[0][45], 'F') << c.how;
+    EXPECT_EQ(s.term.bells(), 3) << c.how << ": the refusal, \"¿VALE?\" and the confirmation";
+    EXPECT_EQ(s.term.pending(), 0u) << c.how;
+  }
+}
+
+}  // namespace
