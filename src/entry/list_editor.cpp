@@ -308,7 +308,9 @@ bool Editor::role_left(const Var& var) {
 }
 
 // While the cursor is in the key field, "-" and the movement keys are taken over: the key is
-// remembered and the field is left as with Enter, so that its check still runs.
+// remembered and the field is left as with Enter, so that its check still runs. "-" leaves the
+// list only as the first key in the field; after other keys it is a hyphen of the text
+// ("VENTA - REPARACION").
 void Editor::capture_movement_keys(bool on) {
   for (int k : {int{'-'}, key::kDown, key::kUp, key::kPageDown, key::kPageUp}) {
     if (!on) {
@@ -316,6 +318,10 @@ void Editor::capture_movement_keys(bool on) {
       continue;
     }
     ctx_.form.bind(k, [this](Context& c) {
+      if (c.con.last_key() == '-' && c.form.keys_before() > 0) {
+        c.form.pass_key();
+        return;
+      }
       captured_ = c.M_ULTIMA_T = c.con.last_key();
       c.con.flush_input();
       c.form.leave_field();

@@ -270,3 +270,20 @@ TEST(ListEditor, EveryCheckOfAnEntryRunsWhicheverKeyLeavesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListEditor, AHyphenInsideTheKeyIsTypedAndAsTheFirstKeyLeaves) {
+  Folder f;
+  Station s(f);
+  // A hyphen inside the description; the code; then "-" as the first key of the next entry.
+  s.type("VENTA - REPARACION").keys({key::kEnter}).type("4520").keys({key::kEnter});
+  s.type("-").keys({key::kEnter});
+  EXPECT_TRUE(entry::F_ENTRA(s.ctx, "I2", "I2"));
+  auto stored = s.ctx.sections().read_list(7, "I2");
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].substr(0, 56), text::pad("VENTA - REPARACION", 50) + "4520  ");
+  EXPECT_EQ(s.term.pending(), 0u);
+}
+
+}  // namespace
