@@ -322,8 +322,8 @@ void Editor::capture_movement_keys(bool on) {
         c.form.pass_key();
         return;
       }
+      // The keys typed ahead are kept: they belong to the entry the cursor goes to.
       captured_ = c.M_ULTIMA_T = c.con.last_key();
-      c.con.flush_input();
       c.form.leave_field();
     });
   }

@@ -287,3 +287,20 @@ TEST(ListEditor, AHyphenInsideTheKeyIsTypedAndAsTheFirstKeyLeaves) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListEditor, KeysTypedAheadAreKept) {
+  Folder f;
+  testing_entry::TypeAheadStation s(f);
+  // Everything typed before the list opens: two activities, each left with Down.
+  s.term.type("ACTIV UNO").keys({key::kDown}).type("ACTIV DOS").keys({key::kDown});
+  s.term.type("-").keys({key::kEnter});
+  EXPECT_TRUE(entry::F_ENTRA(s.ctx, "I2", "I2"));
+  auto stored = s.ctx.sections().read_list(7, "I2");
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(text::rtrim(stored[0]), "ACTIV UNO");
+  EXPECT_EQ(text::rtrim(stored[1]), "ACTIV DOS");
+}
+
+}  // namespace
