@@ -122,6 +122,7 @@ class Editor {
   bool edit_entry();     // false on Escape
   std::size_t first_refused() const;  // the first field after the key whose check fails; 0 none
   bool footer(bool edit);  // false on Escape
+  int first_stored() const;  // the first entry that is not empty; -1 none
   void move();
   bool store();
   void add_field(std::size_t i, int row, int col);
@@ -135,6 +136,7 @@ class Editor {
   Context& ctx_;
   const ListKind& kind_;
   std::vector<ListEntry> entries_;
+  std::vector<Value> company_;  // the company's values of the footer (by field index)
   int top_ = 0;      // the entry on the window's first row
   int current_ = 0;  // the entry being edited
   int captured_ = 0;  // the movement key taken in the key field
@@ -479,14 +481,24 @@ bool Editor::edit_entries() {
   }
 }
 
+int Editor::first_stored() const {
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (!entries_[i].empty()) return static_cast<int>(i);
+  return -1;
+}
+
 bool Editor::footer(bool edit) {
   if (kind_.members) paint_members_footer();
+  // The company's values are stored with the first entry that is stored. While the list has
+  // no entry they would not be stored: they are shown as zero and not read.
+  const bool kept = first_stored() >= 0;
+  Value zero(0.0);
   bool any = false;
   for (std::size_t i = 0; i < kind_.fields.size(); ++i) {
     const ListField& f = kind_.fields[i];
     if (!f.footer_row) continue;
     any = true;
-    Value& v = entries_[0].values[i];
+    Value& v = kept ? company_[i] : zero;
     F_GET(ctx_, f.footer_row, f.col, Var("A_VAR" + std::to_string(i + 1), v), f.mask, {},
           [this, &f, &v] {
             if (fits(f, v.number())) return true;
@@ -495,7 +507,7 @@ bool Editor::footer(bool edit) {
           });
   }
   if (!any) return true;
-  if (!edit) {
+  if (!edit || !kept) {
     ctx_.form.clear();
     return true;
   }
@@ -515,9 +527,14 @@ bool Editor::store() {
     ctx_.ws.M_NOIDTRAN = s.unidentified;
   }
   std::vector<std::string> lines;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
+  const int first = first_stored();
+  for (int i = first; i >= 0 && i < static_cast<int>(entries_.size()); ++i) {
     if (entries_[i].empty()) continue;
-    for (auto& line : entry_records(kind_, entries_[i], i == 0)) lines.push_back(std::move(line));
+    ListEntry e = entries_[i];
+    if (i == first)
+      for (std::size_t k = 0; k < kind_.fields.size(); ++k)
+        if (kind_.fields[k].footer_row) e.values[k] = company_[k];
+    for (auto& line : entry_records(kind_, e, i == first)) lines.push_back(std::move(line));
   }
   // A list that had no entry and still has none changes nothing: storing it would only reset
   // the status codes of a finished return or finished accounts.
@@ -547,6 +564,7 @@ bool Editor::run(std::string_view block, bool force_store) {
   loaded_empty_ = entries_.empty();
   bool edit = loaded_empty_;
   if (edit) entries_.push_back(empty_entry(kind_));
+  company_ = entries_[0].values;  // the company's values came with the first stored entry
   if (kind_.members)
     for (ListEntry& e : entries_) e.values[6] = imputed(e.values.back().number());
 

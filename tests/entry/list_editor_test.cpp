@@ -304,3 +304,44 @@ TEST(ListEditor, KeysTypedAheadAreKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// An administrator's first record: tax number, name, person type "F", role "1".
+std::string administrator(const char* nif_and_name) {
+  std::string r = line(nif_and_name);
+  r[45] = 'F';
+  r[46] = '1';
+  return r;
+}
+
+TEST(ListEditor, TheCompanyValuesStayWithTheFirstStoredEntry) {
+  Folder f;
+  Station s(f);
+  std::string first = administrator(" 12345678ZADMINISTRADOR UNO");
+  first.replace(51, 12, " 10.50 20.00");
+  ASSERT_TRUE(s.ctx.sections().write_list(
+      7, "I4", {first, line(""), administrator(" 23456789DADMINISTRADOR DOS"), line("")}, true));
+  s.term.record_screens(true);
+  // The first administrator blanked; "-" in the second one's key field; the footer's values
+  // left as they are; accepted.
+  s.type("+").keys({key::kClearToEnd, key::kEnter}).type("-").keys({key::kEnter, key::kEnter, key::kEnter});
+  EXPECT_TRUE(entry::F_ENTRA(s.ctx, "I4", "I4"));
+  auto stored = s.ctx.sections().read_list(7, "I4");
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0].substr(0, 10), " 23456789D");
+  EXPECT_EQ(stored[0].substr(51, 12), " 10.50 20.00");
+  const auto& footer = s.term.screens()[s.term.screens().size() - 2];  // at the confirmation
+  EXPECT_EQ(footer.substr(footer.find("I4 linea 15") + 49, 18), " 10.50       20.00") << footer;
+}
+
+TEST(ListEditor, WithoutAnEntryTheCompanyValuesAreNotAsked) {
+  Folder f;
+  Station s(f);
+  s.type("-").keys({key::kEnter});  // out of the empty list, accepted
+  EXPECT_TRUE(entry::F_ENTRA(s.ctx, "I4", "I4"));
+  EXPECT_EQ(s.ctx.db.alias("CARAC")->reccount(), 0u);
+  EXPECT_EQ(s.row(19).substr(50, 18), "  0.00        0.00");
+}
+
+}  // namespace
