@@ -511,6 +511,9 @@ bool Editor::footer(bool edit) {
     ctx_.form.clear();
     return true;
   }
+  // The entries' movement hint and key help do not apply to the footer.
+  ctx_.con.clear(21, 1, 21, 78);
+  shell::clear_message(ctx_);
   const int saved = current_;
   current_ = 0;
   ctx_.MOPCION = " ";
@@ -572,6 +575,7 @@ bool Editor::run(std::string_view block, bool force_store) {
   blank_row_ = ctx_.con.save(kTop, 0, kTop, 79);
   base_windows_ = ctx_.A_VENTANA.size();
   paint_window();
+  if (kind_.members) paint_members_footer();  // shown from the start, also in an edit pass
   ctx_.form.bind(key::kEscape, shell::F_ESCAPE);
 
   bool edited = false, accepted = false;

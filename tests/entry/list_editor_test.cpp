@@ -345,3 +345,37 @@ TEST(ListEditor, WithoutAnEntryTheCompanyValuesAreNotAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListEditor, TheMembersFooterShowsFromTheStart) {
+  Folder f;
+  Station s(f);
+  s.ctx.ws.M_BASETRAN = 1000;
+  s.term.record_screens(true);
+  s.type("-").keys({key::kEnter});
+  EXPECT_TRUE(entry::F_ENTRA(s.ctx, "T1", "T1"));
+  // The empty list opens in its first entry; nobody identified yet: 100 % and the whole base.
+  const std::string& first = s.term.screens().front();
+  const std::string row19 = first.substr(first.find("T1 linea 15") - 1, 80);  // from column 0
+  EXPECT_EQ(row19.substr(24, 23), "SOCIOS NO IDENTIFICADOS") << first;
+  EXPECT_EQ(row19.substr(57, 12), "    1,000.00");
+  EXPECT_EQ(row19.substr(70, 8), "100.0000");
+}
+
+TEST(ListEditor, WhileTheFooterIsReadTheEntriesHintsAreGone) {
+  Folder f;
+  Station s(f);
+  ASSERT_TRUE(s.ctx.sections().write_list(7, "I4", {administrator(" 12345678ZADMINISTRADOR UNO"), line("")}, true));
+  s.term.record_screens(true);
+  s.type("+").type("-").keys({key::kEnter, key::kEnter, key::kEnter});
+  EXPECT_TRUE(entry::F_ENTRA(s.ctx, "I4", "I4"));
+  const auto& screens = s.term.screens();
+  ASSERT_EQ(screens.size(), 6u) << "display pass, key field, two footer values, confirmation, storing";
+  for (std::size_t i : {2u, 3u}) {
+    EXPECT_EQ(screens[i].find("Movimiento Pantalla"), std::string::npos) << screens[i];
+    EXPECT_EQ(screens[i].find("En blanco borra"), std::string::npos) << screens[i];
+  }
+}
+
+}  // namespace
