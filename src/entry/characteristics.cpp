@@ -243,10 +243,15 @@ void paint_regime(Context& ctx, const Characteristics& c) {
 
 bool F_DATOS3(Context& ctx) {
   store::Sections sections = ctx.sections();
+  // A section whose records are all deleted (the number was used by a company since deleted)
+  // is a missing section: it gets the defaults and starts in an edit pass.
   std::vector<std::string> records;
-  for (const auto& r : sections.read_list_records(company(ctx), "I3"))
+  bool exists = false;
+  for (const auto& r : sections.read_list_records(company(ctx), "I3")) {
     records.push_back(r.deleted ? std::string(store::kTextoWidth, ' ') : r.text);
-  Characteristics c = read_section(records, !records.empty());
+    exists = exists || !r.deleted;
+  }
+  Characteristics c = read_section(records, exists);
 
   auto help = [&ctx](const char* line) { return [&ctx, line] { return shell::F_WHEN(ctx, 1, text::cp850(line)); }; };
   auto regime_field = [&] {
@@ -301,7 +306,7 @@ bool F_DATOS3(Context& ctx) {
   };
 
   shell::F_TITULO(ctx, "NO");
-  bool edit = records.empty(), edited = false;
+  bool edit = !exists, edited = false;
   const std::size_t windows = ctx.A_VENTANA.size();
   ctx.form.bind(key::kEscape, shell::F_ESCAPE);
   for (;;) {

@@ -126,6 +126,26 @@ TEST(Characteristics, EscapeInTheTransparencyDialogKeepsTheCursorInTheRegime) {
   EXPECT_EQ(s.register_field("ESTADO") + s.register_field("CUENTA"), "    ");
 }
 
+TEST(Characteristics, ASectionWhoseRecordsAreAllDeletedIsANewOne) {
+  Folder f;
+  Station s(f, 7);
+  s.ctx.db.alias("CARAC")->set_hide_deleted(false);  // as the identification sequence runs
+  std::string r1 = line("1");
+  r1.replace(38, 4, "2   ");
+  r1.replace(69, 8, "15-06-23");
+  ASSERT_TRUE(s.ctx.sections().write_list(7, "I3", {r1, line("")}, true));
+  ASSERT_TRUE(s.ctx.sections().write_list(7, "I3", {}, true));  // both records marked deleted
+  // An edit pass from the start: the regime first, then the four parts left, accepted.
+  s.type("0").keys({key::kPageDown, key::kPageDown, key::kPageDown, key::kPageDown, key::kEnter});
+  ASSERT_TRUE(entry::F_DATOS3(s.ctx));
+  auto records = s.ctx.sections().read_list(7, "I3");
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].substr(38, 4), "8   ");
+  EXPECT_EQ(records[0].substr(69, 8), "30-03-23");
+  EXPECT_EQ(s.ctx.db.alias("CARAC")->reccount(), 2u) << "the deleted records were reused";
+  EXPECT_EQ(s.term.pending(), 0u);
+}
+
 TEST(Characteristics, TransparencyTypeConfirmed) {
   Folder f;
   Station s(f, 7);
