@@ -159,6 +159,43 @@ TEST(Characteristics, TransparencyTypeConfirmed) {
   EXPECT_EQ(s.ctx.ws.M_TIPOTRAN, "4");
 }
 
+// Row `r` of a recorded screen.
+std::string screen_row(const std::string& screen, int r) {
+  std::size_t p = 0;
+  for (int i = 0; i < r; ++i) p = screen.find('\n', p) + 1;
+  return screen.substr(p, screen.find('\n', p) - p);
+}
+
+bool ends_with(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST(Characteristics, TheTypesTableTheHelpLineAndTheRegimeRow) {
+  Folder f;
+  Station s(f, 7);
+  s.term.record_screens(true);
+  // Regime 3: its types' table; Escape; regime 3 again, type 4 confirmed; the rest left.
+  s.type("3").keys({key::kEscape}).type("3").type("4").keys({key::kEnter});
+  s.keys({key::kPageDown, key::kPageDown, key::kPageDown, key::kPageDown, key::kEnter});
+  ASSERT_TRUE(entry::F_DATOS3(s.ctx));
+  const auto& screens = s.term.screens();
+  ASSERT_GE(screens.size(), 3u);
+  // The table of types (columns 54 to 79): the six types inside it, its message band below.
+  const char* types[] = {"SOC.VALORES EXTRA.", "DESACTIVADA", "AGRUP.INT.ECO./UTE",
+                         "AGRUP.EUROPEA I.E.", "ENTIDAD ZEC NO CON", "ENTIDAD ZEC CONSOL"};
+  for (int k = 1; k <= 6; ++k) {
+    const std::string inside = text::utf8(text::pad(std::to_string(k) + " : " + types[k - 1], 24));
+    EXPECT_TRUE(ends_with(screen_row(screens[1], 12 + k), "║" + inside + "║")) << screens[1];
+  }
+  std::string band = "║";
+  for (int i = 0; i < 24; ++i) band += "═";
+  EXPECT_TRUE(ends_with(screen_row(screens[1], 19), band + "║")) << screens[1];
+  // Back in the regime code after Escape: its own help line.
+  EXPECT_EQ(screen_row(screens[2], 23).find("Régimen s/ Tabla"), 4u) << screens[2];
+  // The regime's text, a blank, the type's text.
+  EXPECT_EQ(s.row(6).substr(24), "3 AGRUP.I.E./UTE/TRANS. AGRUP.EUROPEA I.E.");
+}
+
 TEST(Characteristics, ViewedAndAcceptedWritesNothing) {
   Folder f;
   Station s(f, 7);
