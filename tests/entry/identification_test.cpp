@@ -11,6 +11,17 @@ using testing_entry::Station;
 using testing_tables::Folder;
 namespace key = console::key;
 
+// Row `r` of a recorded screen.
+std::string screen_row(const std::string& screen, int r) {
+  std::size_t p = 0;
+  for (int i = 0; i < r; ++i) p = screen.find('\n', p) + 1;
+  return screen.substr(p, screen.find('\n', p) - p);
+}
+
+bool ends_with(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 // Fills the register screen of a new company and accepts it: the groups are left with Page
 // Down, the tax number and the name typed.
 void fill_new_company(Station& s) {
@@ -103,6 +114,33 @@ TEST(RegisterScreen, ViewedAndAcceptedWritesNothing) {
   EXPECT_EQ(s.register_field("ESTADO"), "+ ");
 }
 
+TEST(RegisterScreen, TheEditPassShowsEveryGroupBeforeReadingTheFirst) {
+  Folder f;
+  Station s(f, 7);
+  xbase::Table& e = *s.ctx.db.alias("EMPRE");
+  ASSERT_TRUE(e.go_to(static_cast<std::uint32_t>(s.ctx.MREGISLIS)));
+  ASSERT_TRUE(xbase::reclock(e, 0));
+  ASSERT_TRUE(e.put("PERINI", value::Value(value::Date::from_ymd(2022, 1, 1))));
+  ASSERT_TRUE(e.put("PERFIN", value::Value(value::Date::from_ymd(2022, 12, 31))));
+  ASSERT_TRUE(e.put("NIF", value::Value("B12345678")));
+  ASSERT_TRUE(e.put("NOMBRE", value::Value("ACME")));
+  ASSERT_TRUE(e.put("NOMBRVIA", value::Value("MAYOR")));
+  ASSERT_TRUE(e.put("TOMO", value::Value("T123")));
+  ASSERT_TRUE(e.unlock());
+  s.term.record_screens(true);
+  // "+" at the confirmation, the six groups left with Page Down, accepted.
+  s.type("+").keys({key::kPageDown, key::kPageDown, key::kPageDown, key::kPageDown, key::kPageDown,
+                    key::kPageDown, key::kEnter});
+  ASSERT_TRUE(entry::F_DATOS1(s.ctx, false));
+  // The edit pass in its first field: the later groups' values are on the screen.
+  const std::string& editing = s.term.screens()[1];
+  const auto row = [&editing](int r) { return screen_row(editing, r); };
+  EXPECT_EQ(row(12).substr(30, 10), "B12345678 ") << editing;
+  EXPECT_EQ(row(15).substr(23, 5), "MAYOR");
+  EXPECT_EQ(row(20).substr(12, 6), "T123  ");
+  EXPECT_EQ(s.term.pending(), 0u);
+}
+
 TEST(ReducedRateClass, TheFirstRuleThatMatches) {
   struct Case { char f4, f7, f16, f22; const char* expected; };
   const Case cases[] = {{'+', ' ', ' ', '2', "5"}, {' ', ' ', '+', '1', "0"}, {' ', '+', ' ', '2', "0"},
@@ -157,17 +195,6 @@ TEST(Characteristics, TransparencyTypeConfirmed) {
   EXPECT_EQ(records[0][0], '3');
   EXPECT_EQ(records[0][44], '4');
   EXPECT_EQ(s.ctx.ws.M_TIPOTRAN, "4");
-}
-
-// Row `r` of a recorded screen.
-std::string screen_row(const std::string& screen, int r) {
-  std::size_t p = 0;
-  for (int i = 0; i < r; ++i) p = screen.find('\n', p) + 1;
-  return screen.substr(p, screen.find('\n', p) - p);
-}
-
-bool ends_with(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 TEST(Characteristics, TheTypesTableTheHelpLineAndTheRegimeRow) {
