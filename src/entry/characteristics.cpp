@@ -172,7 +172,8 @@ class RegimeDialog {
       F_GET(ctx_, 9, 55, Var("MTIPO", type), "9",
             [&] {
               shell::F_WHEN(ctx_, 1, "Tipo s/Tabla");
-              shell::F_ABRECUAD(ctx_, 10, 54, 20, 79, " TABLA DE TIPOS ");
+              // Rows 13 to 18 lie between the window's title band and its message band.
+              shell::F_ABRECUAD(ctx_, 10, 54, 21, 79, " TABLA DE TIPOS ");
               for (std::size_t i = 0; i < types.size(); ++i)
                 ctx_.con.say(13 + static_cast<int>(i), 55, std::to_string(i + 1) + " : " + types[i]);
               return true;
@@ -221,7 +222,6 @@ class RegimeDialog {
     }
     ctx_.form.bind(key::kEscape, shell::F_ESCAPE);
     shell::F_CIERCUAD(ctx_);
-    if (confirmed) ctx_.con.say(6, 47, types[c_.type[0] - '1']);
     return confirmed;
   }
 
@@ -229,32 +229,47 @@ class RegimeDialog {
   Characteristics& c_;
 };
 
+// The regime's text after its code on row 6 and, for a transparent entity or a cooperative,
+// the type's text one blank after it.
 void paint_regime(Context& ctx, const Characteristics& c) {
   const std::string& code = c.flags[1];
   ctx.con.clear(6, 26, 6, 78);
-  if (code.size() == 1 && code[0] >= '0' && code[0] <= '9') ctx.con.say(6, 26, store::A_REGIM()[code[0] - '0']);
+  if (code.size() != 1 || code[0] < '0' || code[0] > '9') return;
+  const std::string& regime = store::A_REGIM()[code[0] - '0'];
+  ctx.con.say(6, 26, regime);
+  const int col = 26 + static_cast<int>(regime.size()) + 1;
   if (!c.type.empty() && c.type[0] >= '1' && c.type[0] <= '6') {
-    if (code == "3") ctx.con.say(6, 47, store::A_TRANS()[c.type[0] - '1']);
-    if (code == "4" && c.type[0] <= '3') ctx.con.say(6, 47, store::A_COOPE()[c.type[0] - '1']);
+    if (code == "3") ctx.con.say(6, col, store::A_TRANS()[c.type[0] - '1']);
+    if (code == "4" && c.type[0] <= '3') ctx.con.say(6, col, store::A_COOPE()[c.type[0] - '1']);
   }
+}
+
+// The table of regimes beside the code, with its help line.
+void open_regime_table(Context& ctx) {
+  shell::F_WHEN(ctx, 1, text::cp850("Régimen s/ Tabla"));
+  shell::F_ABRECUAD(ctx, 6, 40, 22, 79, " TABLA DE REGIMENES ");
+  for (int i = 0; i < 10; ++i) ctx.con.say(9 + i, 42, std::to_string(i) + " : " + store::A_REGIM()[i]);
 }
 
 }  // namespace
 
 bool F_DATOS3(Context& ctx) {
   store::Sections sections = ctx.sections();
+  // A section whose records are all deleted (the number was used by a company since deleted)
+  // is a missing section: it gets the defaults and starts in an edit pass.
   std::vector<std::string> records;
-  for (const auto& r : sections.read_list_records(company(ctx), "I3"))
+  bool exists = false;
+  for (const auto& r : sections.read_list_records(company(ctx), "I3")) {
     records.push_back(r.deleted ? std::string(store::kTextoWidth, ' ') : r.text);
-  Characteristics c = read_section(records, !records.empty());
+    exists = exists || !r.deleted;
+  }
+  Characteristics c = read_section(records, exists);
 
   auto help = [&ctx](const char* line) { return [&ctx, line] { return shell::F_WHEN(ctx, 1, text::cp850(line)); }; };
   auto regime_field = [&] {
     F_GET(ctx, 6, 24, Var("MREGIMEN", c.flags[1]), "9",
           [&] {
-            shell::F_WHEN(ctx, 1, text::cp850("Régimen s/ Tabla"));
-            shell::F_ABRECUAD(ctx, 6, 40, 22, 79, " TABLA DE REGIMENES ");
-            for (int i = 0; i < 10; ++i) ctx.con.say(9 + i, 42, std::to_string(i) + " : " + store::A_REGIM()[i]);
+            open_regime_table(ctx);
             return true;
           },
           [&] {
@@ -269,11 +284,8 @@ bool F_DATOS3(Context& ctx) {
             bool accepted = true;
             if (code == "3") accepted = dialog.transparency();
             if (code == "4") accepted = dialog.cooperative();
-            if (!accepted) {
-              // The table opens again while the cursor stays in the code.
-              shell::F_ABRECUAD(ctx, 6, 40, 22, 79, " TABLA DE REGIMENES ");
-              for (int i = 0; i < 10; ++i) ctx.con.say(9 + i, 42, std::to_string(i) + " : " + store::A_REGIM()[i]);
-            }
+            if (accepted) paint_regime(ctx, c);  // with the type just confirmed
+            else open_regime_table(ctx);         // the cursor stays in the code
             return accepted;
           });
   };
@@ -301,7 +313,7 @@ bool F_DATOS3(Context& ctx) {
   };
 
   shell::F_TITULO(ctx, "NO");
-  bool edit = records.empty(), edited = false;
+  bool edit = !exists, edited = false;
   const std::size_t windows = ctx.A_VENTANA.size();
   ctx.form.bind(key::kEscape, shell::F_ESCAPE);
   for (;;) {

@@ -202,24 +202,30 @@ bool F_DATOS1(Context& ctx, bool new_company) {
     return {};
   };
 
+  auto add_group = [&](const std::vector<RegisterField>& group) {
+    for (const RegisterField& f : group) {
+      std::string mask = f.kind == 'D' ? "" : std::string(f.width, f.kind == '9' ? '9' : '!');
+      const bool mandatory = std::string(f.name) == "NIF" || std::string(f.name) == "NOMBRE";
+      F_GET(ctx, f.row, f.col, Var(std::string("M") + f.name, m[f.name]), mask, when(f.help, mandatory),
+            valid_for(f.name));
+    }
+  };
+
   bool edit = new_company, edited = false;
   ctx.form.bind(key::kEscape, shell::F_ESCAPE);
   for (;;) {
     shell::F_TITULO(ctx, "I ");
     if (new_company) ctx.con.say(1, 4, "Nueva Alta");
+    // Every group's values are shown first; an edit pass then reads them group by group.
+    for (const auto& group : register_groups()) {
+      add_group(group);
+      ctx.form.clear();
+    }
     bool abandoned = false;
     for (const auto& group : register_groups()) {
+      if (!edit) break;
       const bool nif_group = std::string(group.front().name) == "NIF";
-      for (const RegisterField& f : group) {
-        std::string mask = f.kind == 'D' ? "" : std::string(f.width, f.kind == '9' ? '9' : '!');
-        const bool mandatory = std::string(f.name) == "NIF" || std::string(f.name) == "NOMBRE";
-        F_GET(ctx, f.row, f.col, Var(std::string("M") + f.name, m[f.name]), mask, when(f.help, mandatory),
-              valid_for(f.name));
-      }
-      if (!edit) {
-        ctx.form.clear();
-        continue;
-      }
+      add_group(group);
       // The tax number and the name cannot be skipped while the number is blank.
       const bool guard = nif_group && text::trim(m["NIF"].text()).empty();
       if (guard) {

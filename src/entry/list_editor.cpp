@@ -120,10 +120,13 @@ class Editor {
   double shares_total() const;
   bool edit_entries();   // false on Escape
   bool edit_entry();     // false on Escape
+  std::size_t first_refused() const;  // the first field after the key whose check fails; 0 none
   bool footer(bool edit);  // false on Escape
+  int first_stored() const;  // the first entry that is not empty; -1 none
   void move();
   bool store();
   void add_field(std::size_t i, int row, int col);
+  bool acceptable(std::size_t i) const;  // the field's check, without a sound
   bool check(std::size_t i);
   bool role_entered();
   bool role_left(const Var& var);
@@ -133,11 +136,14 @@ class Editor {
   Context& ctx_;
   const ListKind& kind_;
   std::vector<ListEntry> entries_;
+  std::vector<Value> company_;  // the company's values of the footer (by field index)
   int top_ = 0;      // the entry on the window's first row
   int current_ = 0;  // the entry being edited
   int captured_ = 0;  // the movement key taken in the key field
+  std::size_t resume_at_ = 0;  // the field the entry's reading starts from
   console::Region blank_row_;
   std::size_t base_windows_ = 0;
+  bool loaded_empty_ = false;  // the section held no entry when the list was opened
 };
 
 void Editor::clear_row(int row) {
@@ -188,23 +194,30 @@ void Editor::paint_members_footer() {
   ctx_.colour(shell::kNormalColour);
 }
 
-bool Editor::check(std::size_t i) {
+bool Editor::acceptable(std::size_t i) const {
   const ListField& f = kind_.fields[i];
   const Value& v = entries_[current_].values[i];
-  bool ok = true;
-  if (f.letters) ok = std::string_view(f.letters).find(v.text()) != std::string_view::npos;
-  if (f.inside) ok = std::string_view(f.inside).find(v.text()) != std::string_view::npos;
-  if (is_number(f)) ok = fits(f, v.number());
-  if (ok && kind_.members && i + 1 == kind_.fields.size()) {
+  if (f.kind == ListFieldKind::Role)
+    return v.text().size() == 1 && std::string_view("1234567890 R").find(v.text()) != std::string_view::npos;
+  if (f.letters && std::string_view(f.letters).find(v.text()) == std::string_view::npos) return false;
+  if (f.inside && std::string_view(f.inside).find(v.text()) == std::string_view::npos) return false;
+  if (is_number(f) && !fits(f, v.number())) return false;
+  if (kind_.members && i + 1 == kind_.fields.size()) {
     const double share = v.number();
-    ok = share >= 0 && share <= 100 && shares_total() <= 100;
-    if (ok) {
-      entries_[current_].values[6] = imputed(share);
-      ctx_.colour(shell::kTitleColour);
-      ctx_.con.say(row_of(current_), 57, shell::mask::transform(entries_[current_].values[6], "99999,999.99"));
-      ctx_.colour(shell::kNormalColour);
-      paint_members_footer();
-    }
+    return share >= 0 && share <= 100 && shares_total() <= 100;
+  }
+  return true;
+}
+
+bool Editor::check(std::size_t i) {
+  const bool ok = acceptable(i);
+  if (ok && kind_.members && i + 1 == kind_.fields.size()) {
+    // The member's imputed amount follows the share.
+    entries_[current_].values[6] = imputed(entries_[current_].values[i].number());
+    ctx_.colour(shell::kTitleColour);
+    ctx_.con.say(row_of(current_), 57, shell::mask::transform(entries_[current_].values[6], "99999,999.99"));
+    ctx_.colour(shell::kNormalColour);
+    paint_members_footer();
   }
   if (!ok) ctx_.warn();
   return ok;
@@ -253,7 +266,10 @@ bool Editor::role_left(const Var& var) {
               province = second.substr(36, 2), address = second.substr(38, 15);
   bool editable = false;
   const bool confirm = ctx_.form.confirm;
+  // Escape closes this window only: it discards what was typed in it and the list goes on.
+  ctx_.form.bind(key::kEscape, shell::F_SETVALID);
   for (;;) {
+    ctx_.M_ULTIMA_T = 0;
     F_GET(ctx_, 12, 59, Var("MFECHA", date), "");
     F_GET(ctx_, 13, 59, Var("MDURACION", duration), "!!");
     F_GET(ctx_, 14, 59, Var("MNOTARIA", notary), std::string(15, '!'));
@@ -261,16 +277,14 @@ bool Editor::role_left(const Var& var) {
     F_GET(ctx_, 16, 59, Var("MPROVINCIA", province), "99");
     if (editable) ctx_.form.read(ctx_);
     else ctx_.form.clear();
+    if (ctx_.M_ULTIMA_T == key::kEscape) break;
     ctx_.form.confirm = false;
     ctx_.warn();
     ctx_.con.say(21, 50, text::cp850("¿VALE?  [ ] [+] Rev./[-] No"));
     std::string answer = " ";
-    ctx_.M_ULTIMA_T = 0;
-    ctx_.form.bind(key::kEscape, shell::F_SETVALID);
     F_GET(ctx_, 21, 59, Var("MVALE", answer), "#", {},
           [this, &answer] { return shell::F_MENU(ctx_, answer, " +-"); });
     ctx_.form.read(ctx_);
-    ctx_.form.bind(key::kEscape, shell::F_ESCAPE);
     ctx_.form.confirm = confirm;
     if (ctx_.M_ULTIMA_T == key::kEscape || answer == "-") break;
     if (answer == "+") {
@@ -289,12 +303,16 @@ bool Editor::role_left(const Var& var) {
     }
     break;
   }
+  ctx_.form.confirm = confirm;
+  ctx_.form.bind(key::kEscape, shell::F_ESCAPE);
   shell::F_CIERCUAD(ctx_);
   return true;
 }
 
 // While the cursor is in the key field, "-" and the movement keys are taken over: the key is
-// remembered and the field is left as with Enter, so that its check still runs.
+// remembered and the field is left as with Enter, so that its check still runs. "-" leaves the
+// list only as the first key in the field; after other keys it is a hyphen of the text
+// ("VENTA - REPARACION").
 void Editor::capture_movement_keys(bool on) {
   for (int k : {int{'-'}, key::kDown, key::kUp, key::kPageDown, key::kPageUp}) {
     if (!on) {
@@ -302,8 +320,12 @@ void Editor::capture_movement_keys(bool on) {
       continue;
     }
     ctx_.form.bind(k, [this](Context& c) {
+      if (c.con.last_key() == '-' && c.form.keys_before() > 0) {
+        c.form.pass_key();
+        return;
+      }
+      // The keys typed ahead are kept: they belong to the entry the cursor goes to.
       captured_ = c.M_ULTIMA_T = c.con.last_key();
-      c.con.flush_input();
       c.form.leave_field();
     });
   }
@@ -314,16 +336,25 @@ void Editor::add_field(std::size_t i, int row, int col) {
   Value& v = entries_[current_].values[i];
   const std::string name = "A_VAR" + std::to_string(i + 1);
   const std::string mask = is_number(f) ? f.mask : std::string(f.width, '!');
+  // When the reading resumes at a refused field, the fields before it are passed over until
+  // the cursor has reached it; afterwards the arrows reach them again.
+  auto from_resume = [this, i](std::function<bool()> when) -> std::function<bool()> {
+    return [this, i, when] {
+      if (i < resume_at_) return false;
+      resume_at_ = 0;
+      return when();
+    };
+  };
   if (i == 0) {
     F_GET(ctx_, row, col, Var(name, v), mask,
-          [this] {
+          from_resume([this] {
             ctx_.con.say(21, 4, text::cp850("Movimiento Pantalla : [Flechas : Arr./Aba.] / [Av.Pág.] / [Re.Pág.]"));
             shell::clear_message(ctx_);
             ctx_.con.say(23, 4, "En blanco borra. [-] Salir");
             captured_ = 0;
             capture_movement_keys(true);
             return true;
-          },
+          }),
           [this, name, &v] {
             capture_movement_keys(false);
             if (kind_.fields[0].nif && !blank(v) && !shell::F_NIF(ctx_, Var(name, v))) {
@@ -337,12 +368,12 @@ void Editor::add_field(std::size_t i, int row, int col) {
     return;
   }
   if (f.kind == ListFieldKind::Role) {
-    F_GET(ctx_, row, col, Var(name, v), "!", [this] { return role_entered(); },
+    F_GET(ctx_, row, col, Var(name, v), "!", from_resume([this] { return role_entered(); }),
           [this, name, &v] { return role_left(Var(name, v)); });
     return;
   }
   F_GET(ctx_, row, col, Var(name, v), mask,
-        [this, &f] {
+        from_resume([this, &f] {
           if (f.calculator) {
             shell::F_WHEN(ctx_, 1, f.converter ? "[+] Calculadora; [/] Conversor Euros" : "[+] Calculadora ");
             ctx_.form.bind('+', shell::F_CALCULA);
@@ -351,7 +382,7 @@ void Editor::add_field(std::size_t i, int row, int col) {
             shell::F_WHEN(ctx_, f.help ? 1 : 0, f.help ? text::cp850(f.help) : "");
           }
           return true;
-        },
+        }),
         [this, i] {
           ctx_.form.unbind('+');
           ctx_.form.unbind('/');
@@ -363,25 +394,46 @@ void Editor::close_windows() {
   while (ctx_.A_VENTANA.size() > base_windows_) shell::F_CIERCUAD(ctx_);
 }
 
+std::size_t Editor::first_refused() const {
+  for (std::size_t i = 1; i < kind_.fields.size(); ++i) {
+    const ListField& f = kind_.fields[i];
+    if (!f.footer_row && f.kind != ListFieldKind::Computed && !acceptable(i)) return i;
+  }
+  return 0;
+}
+
 bool Editor::edit_entry() {
   const int row = row_of(current_);
-  clear_row(row);
-  for (std::size_t i = 0; i < kind_.fields.size(); ++i) {
-    const ListField& f = kind_.fields[i];
-    if (f.footer_row) continue;
-    if (f.kind == ListFieldKind::Computed) {
-      ctx_.con.say(row, f.col, shell::mask::transform(entries_[current_].values[i], f.mask));
-      continue;
+  resume_at_ = 0;
+  for (;;) {
+    clear_row(row);
+    for (std::size_t i = 0; i < kind_.fields.size(); ++i) {
+      const ListField& f = kind_.fields[i];
+      if (f.footer_row) continue;
+      if (f.kind == ListFieldKind::Computed) {
+        ctx_.con.say(row, f.col, shell::mask::transform(entries_[current_].values[i], f.mask));
+        continue;
+      }
+      add_field(i, row, f.col);
     }
-    add_field(i, row, f.col);
+    ctx_.MOPCION = " ";
+    ctx_.form.read(ctx_);
+    close_windows();
+    capture_movement_keys(false);
+    ctx_.form.unbind('+');
+    ctx_.form.unbind('/');
+    if (ctx_.MOPCION == "-") return false;  // Escape
+    if (entries_[current_].empty()) break;
+    // A movement key in the key field, or Page Down, leaves the entry before its later fields
+    // were reached: their checks run now, and a refused one takes the cursor back to it. The
+    // key that finally leaves the entry decides where the cursor goes.
+    const std::size_t refused = first_refused();
+    if (!refused) break;
+    ctx_.warn();
+    resume_at_ = refused;
+    captured_ = 0;
   }
-  ctx_.MOPCION = " ";
-  ctx_.form.read(ctx_);
-  close_windows();
-  capture_movement_keys(false);
-  ctx_.form.unbind('+');
-  ctx_.form.unbind('/');
-  if (ctx_.MOPCION == "-") return false;  // Escape
+  resume_at_ = 0;
   if (entries_[current_].empty()) {
     entries_[current_] = empty_entry(kind_);
     clear_row(row);
@@ -429,14 +481,24 @@ bool Editor::edit_entries() {
   }
 }
 
+int Editor::first_stored() const {
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (!entries_[i].empty()) return static_cast<int>(i);
+  return -1;
+}
+
 bool Editor::footer(bool edit) {
   if (kind_.members) paint_members_footer();
+  // The company's values are stored with the first entry that is stored. While the list has
+  // no entry they would not be stored: they are shown as zero and not read.
+  const bool kept = first_stored() >= 0;
+  Value zero(0.0);
   bool any = false;
   for (std::size_t i = 0; i < kind_.fields.size(); ++i) {
     const ListField& f = kind_.fields[i];
     if (!f.footer_row) continue;
     any = true;
-    Value& v = entries_[0].values[i];
+    Value& v = kept ? company_[i] : zero;
     F_GET(ctx_, f.footer_row, f.col, Var("A_VAR" + std::to_string(i + 1), v), f.mask, {},
           [this, &f, &v] {
             if (fits(f, v.number())) return true;
@@ -445,10 +507,13 @@ bool Editor::footer(bool edit) {
           });
   }
   if (!any) return true;
-  if (!edit) {
+  if (!edit || !kept) {
     ctx_.form.clear();
     return true;
   }
+  // The entries' movement hint and key help do not apply to the footer.
+  ctx_.con.clear(21, 1, 21, 78);
+  shell::clear_message(ctx_);
   const int saved = current_;
   current_ = 0;
   ctx_.MOPCION = " ";
@@ -458,9 +523,6 @@ bool Editor::footer(bool edit) {
 }
 
 bool Editor::store() {
-  shell::clear_message(ctx_);
-  ctx_.con.say(23, 4, "GUARDANDO ... ");
-  ctx_.con.present();
   if (kind_.members) {
     MemberShares s = member_shares(kind_, entries_);
     ctx_.ws.M_RESITRAN = s.residents;
@@ -468,10 +530,21 @@ bool Editor::store() {
     ctx_.ws.M_NOIDTRAN = s.unidentified;
   }
   std::vector<std::string> lines;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
+  const int first = first_stored();
+  for (int i = first; i >= 0 && i < static_cast<int>(entries_.size()); ++i) {
     if (entries_[i].empty()) continue;
-    for (auto& line : entry_records(kind_, entries_[i], i == 0)) lines.push_back(std::move(line));
+    ListEntry e = entries_[i];
+    if (i == first)
+      for (std::size_t k = 0; k < kind_.fields.size(); ++k)
+        if (kind_.fields[k].footer_row) e.values[k] = company_[k];
+    for (auto& line : entry_records(kind_, e, i == first)) lines.push_back(std::move(line));
   }
+  // A list that had no entry and still has none changes nothing: storing it would only reset
+  // the status codes of a finished return or finished accounts.
+  if (lines.empty() && loaded_empty_) return true;
+  shell::clear_message(ctx_);
+  ctx_.con.say(23, 4, "GUARDANDO ... ");
+  ctx_.con.present();
   return shell::retry_until_done(ctx_, "NO SE PUEDE GRABAR LA LISTA EN", "SOCCARAC.DBF", [&] {
     store::Sections sections = ctx_.sections();
     xbase::Status s = sections.write_list(company(ctx_), kind_.code, lines, kind_.two_records);
@@ -491,8 +564,10 @@ bool Editor::run(std::string_view block, bool force_store) {
     deleted.push_back(r.deleted);
   }
   entries_ = load_entries(kind_, records, deleted);
-  bool edit = entries_.empty();
+  loaded_empty_ = entries_.empty();
+  bool edit = loaded_empty_;
   if (edit) entries_.push_back(empty_entry(kind_));
+  company_ = entries_[0].values;  // the company's values came with the first stored entry
   if (kind_.members)
     for (ListEntry& e : entries_) e.values[6] = imputed(e.values.back().number());
 
@@ -500,6 +575,7 @@ bool Editor::run(std::string_view block, bool force_store) {
   blank_row_ = ctx_.con.save(kTop, 0, kTop, 79);
   base_windows_ = ctx_.A_VENTANA.size();
   paint_window();
+  if (kind_.members) paint_members_footer();  // shown from the start, also in an edit pass
   ctx_.form.bind(key::kEscape, shell::F_ESCAPE);
 
   bool edited = false, accepted = false;

@@ -1,5 +1,7 @@
 #include "shell/form.h"
 
+#include <algorithm>
+
 #include "console/keys.h"
 #include "shell/context.h"
 
@@ -13,6 +15,8 @@ struct Form::Running {
   std::optional<mask::Editor> editor;
   bool ended = false;
   bool leave = false;
+  bool pass = false;
+  int keys = 0;  // keys the active field received, counting the one being handled
   bool updated = false;
 };
 
@@ -41,6 +45,14 @@ void Form::leave_field() {
   if (!running_.empty()) running_.back()->leave = true;
 }
 
+void Form::pass_key() {
+  if (!running_.empty()) running_.back()->pass = true;
+}
+
+int Form::keys_before() const {
+  return running_.empty() ? 0 : std::max(0, running_.back()->keys - 1);
+}
+
 void Form::end_read() {
   if (running_.empty()) pending_.clear();
   else running_.back()->ended = true;
@@ -53,10 +65,12 @@ Form::Exit Form::edit(Context& ctx, Running& run) {
     show(ctx, f, run.editor->display(), true);
   };
   load();
+  run.keys = 0;
   for (;;) {
     mask::Editor& ed = *run.editor;
     ctx.con.move(f.row, f.col + ed.cursor());
     int k = ctx.con.wait_key();
+    ++run.keys;
 
     if (auto h = keys_.find(k); h != keys_.end()) {
       // The handler sees what was typed so far in the variable; afterwards the field shows
@@ -70,8 +84,12 @@ Form::Exit Form::edit(Context& ctx, Running& run) {
       Handler handler = h->second;  // the handler may rebind its own key
       handler(ctx);
       if (run.ended) return Exit::Ended;
-      load();
-      if (!run.leave) continue;
+      if (run.pass) {
+        run.pass = false;  // the field takes the key as typed
+      } else {
+        load();
+        if (!run.leave) continue;
+      }
     }
 
     std::optional<Exit> leaving;

@@ -46,6 +46,11 @@ class Form {
   // From a key handler: leaves the current field as Enter would (its exit check runs), so that
   // a key the handler took over still moves on.
   void leave_field();
+  // From a key handler: the field takes the key as if it were not bound (a character is typed).
+  void pass_key();
+  // From a key handler: how many keys the current field received before the one being handled
+  // since the cursor came into it.
+  int keys_before() const;
   // Whether any field was changed during the last read.
   bool updated() const { return updated_; }
   // The field being edited by the innermost running read, and its variable's name.

@@ -11,6 +11,17 @@ using testing_entry::Station;
 using testing_tables::Folder;
 namespace key = console::key;
 
+// Row `r` of a recorded screen.
+std::string screen_row(const std::string& screen, int r) {
+  std::size_t p = 0;
+  for (int i = 0; i < r; ++i) p = screen.find('\n', p) + 1;
+  return screen.substr(p, screen.find('\n', p) - p);
+}
+
+bool ends_with(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 // Fills the register screen of a new company and accepts it: the groups are left with Page
 // Down, the tax number and the name typed.
 void fill_new_company(Station& s) {
@@ -103,6 +114,33 @@ TEST(RegisterScreen, ViewedAndAcceptedWritesNothing) {
   EXPECT_EQ(s.register_field("ESTADO"), "+ ");
 }
 
+TEST(RegisterScreen, TheEditPassShowsEveryGroupBeforeReadingTheFirst) {
+  Folder f;
+  Station s(f, 7);
+  xbase::Table& e = *s.ctx.db.alias("EMPRE");
+  ASSERT_TRUE(e.go_to(static_cast<std::uint32_t>(s.ctx.MREGISLIS)));
+  ASSERT_TRUE(xbase::reclock(e, 0));
+  ASSERT_TRUE(e.put("PERINI", value::Value(value::Date::from_ymd(2022, 1, 1))));
+  ASSERT_TRUE(e.put("PERFIN", value::Value(value::Date::from_ymd(2022, 12, 31))));
+  ASSERT_TRUE(e.put("NIF", value::Value("B12345678")));
+  ASSERT_TRUE(e.put("NOMBRE", value::Value("ACME")));
+  ASSERT_TRUE(e.put("NOMBRVIA", value::Value("MAYOR")));
+  ASSERT_TRUE(e.put("TOMO", value::Value("T123")));
+  ASSERT_TRUE(e.unlock());
+  s.term.record_screens(true);
+  // "+" at the confirmation, the six groups left with Page Down, accepted.
+  s.type("+").keys({key::kPageDown, key::kPageDown, key::kPageDown, key::kPageDown, key::kPageDown,
+                    key::kPageDown, key::kEnter});
+  ASSERT_TRUE(entry::F_DATOS1(s.ctx, false));
+  // The edit pass in its first field: the later groups' values are on the screen.
+  const std::string& editing = s.term.screens()[1];
+  const auto row = [&editing](int r) { return screen_row(editing, r); };
+  EXPECT_EQ(row(12).substr(30, 10), "B12345678 ") << editing;
+  EXPECT_EQ(row(15).substr(23, 5), "MAYOR");
+  EXPECT_EQ(row(20).substr(12, 6), "T123  ");
+  EXPECT_EQ(s.term.pending(), 0u);
+}
+
 TEST(ReducedRateClass, TheFirstRuleThatMatches) {
   struct Case { char f4, f7, f16, f22; const char* expected; };
   const Case cases[] = {{'+', ' ', ' ', '2', "5"}, {' ', ' ', '+', '1', "0"}, {' ', '+', ' ', '2', "0"},
@@ -126,6 +164,26 @@ TEST(Characteristics, EscapeInTheTransparencyDialogKeepsTheCursorInTheRegime) {
   EXPECT_EQ(s.register_field("ESTADO") + s.register_field("CUENTA"), "    ");
 }
 
+TEST(Characteristics, ASectionWhoseRecordsAreAllDeletedIsANewOne) {
+  Folder f;
+  Station s(f, 7);
+  s.ctx.db.alias("CARAC")->set_hide_deleted(false);  // as the identification sequence runs
+  std::string r1 = line("1");
+  r1.replace(38, 4, "2   ");
+  r1.replace(69, 8, "15-06-23");
+  ASSERT_TRUE(s.ctx.sections().write_list(7, "I3", {r1, line("")}, true));
+  ASSERT_TRUE(s.ctx.sections().write_list(7, "I3", {}, true));  // both records marked deleted
+  // An edit pass from the start: the regime first, then the four parts left, accepted.
+  s.type("0").keys({key::kPageDown, key::kPageDown, key::kPageDown, key::kPageDown, key::kEnter});
+  ASSERT_TRUE(entry::F_DATOS3(s.ctx));
+  auto records = s.ctx.sections().read_list(7, "I3");
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].substr(38, 4), "8   ");
+  EXPECT_EQ(records[0].substr(69, 8), "30-03-23");
+  EXPECT_EQ(s.ctx.db.alias("CARAC")->reccount(), 2u) << "the deleted records were reused";
+  EXPECT_EQ(s.term.pending(), 0u);
+}
+
 TEST(Characteristics, TransparencyTypeConfirmed) {
   Folder f;
   Station s(f, 7);
@@ -137,6 +195,32 @@ TEST(Characteristics, TransparencyTypeConfirmed) {
   EXPECT_EQ(records[0][0], '3');
   EXPECT_EQ(records[0][44], '4');
   EXPECT_EQ(s.ctx.ws.M_TIPOTRAN, "4");
+}
+
+TEST(Characteristics, TheTypesTableTheHelpLineAndTheRegimeRow) {
+  Folder f;
+  Station s(f, 7);
+  s.term.record_screens(true);
+  // Regime 3: its types' table; Escape; regime 3 again, type 4 confirmed; the rest left.
+  s.type("3").keys({key::kEscape}).type("3").type("4").keys({key::kEnter});
+  s.keys({key::kPageDown, key::kPageDown, key::kPageDown, key::kPageDown, key::kEnter});
+  ASSERT_TRUE(entry::F_DATOS3(s.ctx));
+  const auto& screens = s.term.screens();
+  ASSERT_GE(screens.size(), 3u);
+  // The table of types (columns 54 to 79): the six types inside it, its message band below.
+  const char* types[] = {"SOC.VALORES EXTRA.", "DESACTIVADA", "AGRUP.INT.ECO./UTE",
+                         "AGRUP.EUROPEA I.E.", "ENTIDAD ZEC NO CON", "ENTIDAD ZEC CONSOL"};
+  for (int k = 1; k <= 6; ++k) {
+    const std::string inside = text::utf8(text::pad(std::to_string(k) + " : " + types[k - 1], 24));
+    EXPECT_TRUE(ends_with(screen_row(screens[1], 12 + k), "║" + inside + "║")) << screens[1];
+  }
+  std::string band = "║";
+  for (int i = 0; i < 24; ++i) band += "═";
+  EXPECT_TRUE(ends_with(screen_row(screens[1], 19), band + "║")) << screens[1];
+  // Back in the regime code after Escape: its own help line.
+  EXPECT_EQ(screen_row(screens[2], 23).find("Régimen s/ Tabla"), 4u) << screens[2];
+  // The regime's text, a blank, the type's text.
+  EXPECT_EQ(s.row(6).substr(24), "3 AGRUP.I.E./UTE/TRANS. AGRUP.EUROPEA I.E.");
 }
 
 TEST(Characteristics, ViewedAndAcceptedWritesNothing) {

@@ -47,6 +47,19 @@ TEST(ListEditor, AnEmptyListStartsEditingAndAcceptedBlankStoresNothing) {
   EXPECT_EQ(s.ctx.db.alias("CARAC")->reccount(), 0u);
 }
 
+TEST(ListEditor, AnEmptyListAcceptedEmptyLeavesAFinishedCompanyFinished) {
+  // The fixture's company is finished: its three status codes are "+ ".
+  for (const char* kind : {"I2", "T1"}) {
+    Folder f;
+    Station s(f);
+    s.type("-").keys({key::kEnter});
+    EXPECT_TRUE(entry::F_ENTRA(s.ctx, kind, kind)) << kind;
+    EXPECT_EQ(s.register_field("ESTADO") + s.register_field("CUENTA") + s.register_field("MEMORIA"), "+ + + ")
+        << kind;
+    EXPECT_EQ(s.ctx.db.alias("CARAC")->reccount(), 0u) << kind;
+  }
+}
+
 TEST(ListEditor, DisplayPassAcceptedWritesNothingAndEscapeAbandons) {
   Folder f;
   Station s(f);
@@ -181,6 +194,31 @@ TEST(ListEditor, AnUnconfirmedRoleWindowKeepsTheSecondRecord) {
   EXPECT_EQ(stored[1].substr(25, 11), "CONSERVADO ");
 }
 
+TEST(ListEditor, EscapeInTheRoleWindowDiscardsItAndTheListGoesOn) {
+  Folder f;
+  Station s(f);
+  std::string first = line(" 12345678ZADMINISTRADOR UNO");
+  first[45] = 'F';
+  first[46] = '1';
+  const std::string second = line("01-02-20 5NOTARIO");
+  ASSERT_TRUE(s.ctx.sections().write_list(7, "I4", {first, second}, true));
+  s.term.record_screens(true);
+  // The role "2": its window made editable with "+", a new date typed, then Escape.
+  s.type("+").keys({key::kEnter, key::kEnter, key::kEnter}).type("2").type("+").type("150322");
+  s.keys({key::kEscape});
+  s.type("    ").type("-");                         // the four marks; "-" in the next key field
+  s.keys({key::kEnter, key::kEnter, key::kEnter});  // the footer's two values, acceptance
+  EXPECT_TRUE(entry::F_ENTRA(s.ctx, "I4", "I4"));
+  int asked = 0;
+  for (const auto& screen : s.term.screens()) asked += screen.find("¿ CORRECTO ?") != std::string::npos;
+  EXPECT_EQ(asked, 2) << "after the display pass, and again at the end of the edit pass";
+  auto stored = s.ctx.sections().read_list(7, "I4");
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0][46], '2') << "the role code is taken";
+  EXPECT_EQ(stored[1], second) << "the window's date is discarded";
+  EXPECT_EQ(s.term.pending(), 0u);
+}
+
 }  // namespace
 
 namespace {
@@ -197,6 +235,147 @@ TEST(ListEditor, AnAmountTooWideForItsRecordIsRefused) {
   auto stored = s.ctx.sections().read_list(7, "P1");
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(stored[0].substr(47, 16), "9999999.99  5.00");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ListEditor, EveryCheckOfAnEntryRunsWhicheverKeyLeavesIt) {
+  // A new administrator whose person type was never typed: the entry is left with Page Down
+  // in the name, or with Down in the key field. The person type is refused and the cursor goes
+  // back to it; "F" is typed, and Page Down in the role (answered at its window) ends the entry.
+  struct Case {
+    const char* how;
+    std::vector<int> leave;
+  };
+  const Case cases[] = {
+      {"Page Down in the name", {key::kEnter, 'A', 'D', 'M', 'I', 'N', key::kPageDown}},
+      {"Down in the key field", {key::kDown}},
+  };
+  for (const Case& c : cases) {
+    Folder f;
+    Station s(f);
+    s.type("12345678Z");
+    for (int k : c.leave) s.term.key(k);
+    s.type("F").keys({key::kPageDown, key::kEnter});  // the person type; the role left, "¿VALE?"
+    s.type("-").keys({key::kEnter, key::kEnter, key::kEnter});  // out of the list; footer; accepted
+    EXPECT_TRUE(entry::F_ENTRA(s.ctx, "I4", "I4")) << c.how;
+    auto stored = s.ctx.sections().read_list(7, "I4");
+    ASSERT_EQ(stored.size(), 2u) << c.how;
+    EXPECT_EQ(stored[0][45], 'F') << c.how;
+    EXPECT_EQ(s.term.bells(), 3) << c.how << ": the refusal, \"¿VALE?\" and the confirmation";
+    EXPECT_EQ(s.term.pending(), 0u) << c.how;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ListEditor, AHyphenInsideTheKeyIsTypedAndAsTheFirstKeyLeaves) {
+  Folder f;
+  Station s(f);
+  // A hyphen inside the description; the code; then "-" as the first key of the next entry.
+  s.type("VENTA - REPARACION").keys({key::kEnter}).type("4520").keys({key::kEnter});
+  s.type("-").keys({key::kEnter});
+  EXPECT_TRUE(entry::F_ENTRA(s.ctx, "I2", "I2"));
+  auto stored = s.ctx.sections().read_list(7, "I2");
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].substr(0, 56), text::pad("VENTA - REPARACION", 50) + "4520  ");
+  EXPECT_EQ(s.term.pending(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ListEditor, KeysTypedAheadAreKept) {
+  Folder f;
+  testing_entry::TypeAheadStation s(f);
+  // Everything typed before the list opens: two activities, each left with Down.
+  s.term.type("ACTIV UNO").keys({key::kDown}).type("ACTIV DOS").keys({key::kDown});
+  s.term.type("-").keys({key::kEnter});
+  EXPECT_TRUE(entry::F_ENTRA(s.ctx, "I2", "I2"));
+  auto stored = s.ctx.sections().read_list(7, "I2");
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(text::rtrim(stored[0]), "ACTIV UNO");
+  EXPECT_EQ(text::rtrim(stored[1]), "ACTIV DOS");
+}
+
+}  // namespace
+
+namespace {
+
+// An administrator's first record: tax number, name, person type "F", role "1".
+std::string administrator(const char* nif_and_name) {
+  std::string r = line(nif_and_name);
+  r[45] = 'F';
+  r[46] = '1';
+  return r;
+}
+
+TEST(ListEditor, TheCompanyValuesStayWithTheFirstStoredEntry) {
+  Folder f;
+  Station s(f);
+  std::string first = administrator(" 12345678ZADMINISTRADOR UNO");
+  first.replace(51, 12, " 10.50 20.00");
+  ASSERT_TRUE(s.ctx.sections().write_list(
+      7, "I4", {first, line(""), administrator(" 23456789DADMINISTRADOR DOS"), line("")}, true));
+  s.term.record_screens(true);
+  // The first administrator blanked; "-" in the second one's key field; the footer's values
+  // left as they are; accepted.
+  s.type("+").keys({key::kClearToEnd, key::kEnter}).type("-").keys({key::kEnter, key::kEnter, key::kEnter});
+  EXPECT_TRUE(entry::F_ENTRA(s.ctx, "I4", "I4"));
+  auto stored = s.ctx.sections().read_list(7, "I4");
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0].substr(0, 10), " 23456789D");
+  EXPECT_EQ(stored[0].substr(51, 12), " 10.50 20.00");
+  const auto& footer = s.term.screens()[s.term.screens().size() - 2];  // at the confirmation
+  EXPECT_EQ(footer.substr(footer.find("I4 linea 15") + 49, 18), " 10.50       20.00") << footer;
+}
+
+TEST(ListEditor, WithoutAnEntryTheCompanyValuesAreNotAsked) {
+  Folder f;
+  Station s(f);
+  s.type("-").keys({key::kEnter});  // out of the empty list, accepted
+  EXPECT_TRUE(entry::F_ENTRA(s.ctx, "I4", "I4"));
+  EXPECT_EQ(s.ctx.db.alias("CARAC")->reccount(), 0u);
+  EXPECT_EQ(s.row(19).substr(50, 18), "  0.00        0.00");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ListEditor, TheMembersFooterShowsFromTheStart) {
+  Folder f;
+  Station s(f);
+  s.ctx.ws.M_BASETRAN = 1000;
+  s.term.record_screens(true);
+  s.type("-").keys({key::kEnter});
+  EXPECT_TRUE(entry::F_ENTRA(s.ctx, "T1", "T1"));
+  // The empty list opens in its first entry; nobody identified yet: 100 % and the whole base.
+  const std::string& first = s.term.screens().front();
+  const std::string row19 = first.substr(first.find("T1 linea 15") - 1, 80);  // from column 0
+  EXPECT_EQ(row19.substr(24, 23), "SOCIOS NO IDENTIFICADOS") << first;
+  EXPECT_EQ(row19.substr(57, 12), "    1,000.00");
+  EXPECT_EQ(row19.substr(70, 8), "100.0000");
+}
+
+TEST(ListEditor, WhileTheFooterIsReadTheEntriesHintsAreGone) {
+  Folder f;
+  Station s(f);
+  ASSERT_TRUE(s.ctx.sections().write_list(7, "I4", {administrator(" 12345678ZADMINISTRADOR UNO"), line("")}, true));
+  s.term.record_screens(true);
+  s.type("+").type("-").keys({key::kEnter, key::kEnter, key::kEnter});
+  EXPECT_TRUE(entry::F_ENTRA(s.ctx, "I4", "I4"));
+  const auto& screens = s.term.screens();
+  ASSERT_EQ(screens.size(), 6u) << "display pass, key field, two footer values, confirmation, storing";
+  for (std::size_t i : {2u, 3u}) {
+    EXPECT_EQ(screens[i].find("Movimiento Pantalla"), std::string::npos) << screens[i];
+    EXPECT_EQ(screens[i].find("En blanco borra"), std::string::npos) << screens[i];
+  }
 }
 
 }  // namespace
