@@ -70,9 +70,26 @@ std::string reduced_rate_class(char flag4, char flag7, char flag16, char flag22)
 
 NumberChoice choose_number(xbase::Table& empre, int typed) {
   NumberChoice c;
+  // The numbers are read from the table itself, not through its index: a workstation killed
+  // between writing a register record and its index entry leaves a company the index does
+  // not know, and its number must not be handed out again. The register is a few hundred
+  // records, read under the allocation lock.
+  std::vector<bool> taken(1000);
+  const std::uint32_t place = empre.recno();
+  xbase::Status read = empre.eval([&taken](xbase::Table& t) {
+    const double n = t.get("NUMERO").number();
+    if (n >= 1 && n <= 999) taken[static_cast<int>(n)] = true;
+    return xbase::Status();
+  });
+  static_cast<void>(empre.go_to(place));
+  if (!read) {
+    c.failure = read;
+    return c;
+  }
   if (typed == 999) {
     int highest = 0;
-    if (empre.go_bottom() && !empre.eof()) highest = static_cast<int>(empre.get("NUMERO").number());
+    for (int n = 998; n >= 1 && !highest; --n)
+      if (taken[n]) highest = n;
     if (highest + 1 >= 999) {
       c.error = text::cp850("  ¡ NUMERO DEMASIADO ALTO !");
       return c;
@@ -80,7 +97,7 @@ NumberChoice choose_number(xbase::Table& empre, int typed) {
     c.number = highest + 1;
     return c;
   }
-  if (empre.seek(static_cast<double>(typed)) && empre.found()) {
+  if (typed >= 1 && typed <= 998 && taken[typed]) {
     c.error = text::cp850("  ¡ YA EXISTE ESTE NUMERO !");
     return c;
   }
@@ -132,6 +149,11 @@ bool allocate_number(Context& ctx) {
       continue;
     }
     NumberChoice choice = choose_number(empre, static_cast<int>(number));
+    if (!choice.failure) {
+      back_in_place();
+      shell::retry_or_quit(ctx, "NO SE PUEDE LEER EL REGISTRO DE EMPRESAS EN", empre.path(), choice.failure);
+      continue;
+    }
     if (!choice.number) {
       back_in_place();
       error = choice.error;

@@ -16,11 +16,14 @@ bool F_DATOS1(shell::Context& ctx, bool new_company);
 // The characteristics screen, section "I3"; false when abandoned.
 bool F_DATOS3(shell::Context& ctx);
 
-// The company number a new company takes: `typed`, or for 999 the highest existing plus one.
-// Empty with the error text when it cannot be had (it exists, or it is too high).
+// The company number a new company takes: `typed`, or for 999 the highest existing plus one,
+// as the register table holds them (deleted companies' numbers are free). Empty with the error
+// text when it cannot be had (it exists, or it is too high), or with the failure when the
+// register cannot be read.
 struct NumberChoice {
   int number = 0;
   std::string error;
+  xbase::Status failure;
 };
 NumberChoice choose_number(xbase::Table& register_table, int typed);
 

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <numeric>
+
 #include "entry_fixture.h"
 
 namespace {
@@ -88,6 +94,73 @@ TEST(NewCompany, TheNextNumberAndItsLimit) {
   auto c = entry::choose_number(e, 999);
   EXPECT_EQ(c.number, 0);
   EXPECT_EQ(c.error, text::cp850("  ¡ NUMERO DEMASIADO ALTO !"));
+}
+
+TEST(NewCompany, ANumberTheIndexMissedIsNeverHandedOutAgain) {
+  // A workstation killed between writing company 8's register record and its index entry:
+  // the table holds the company, the index does not.
+  Folder f;
+  Station s(f, 0);
+  add_company(s, 7);
+  {
+    auto bare = xbase::Table::open(f.path("SOCEMPRE.DBF"));
+    ASSERT_TRUE(bare);
+    ASSERT_TRUE(xbase::addrec(**bare, 0, [](double) { return false; }));
+    ASSERT_TRUE((*bare)->put("NUMERO", value::Value(8)));
+    ASSERT_TRUE((*bare)->unlock());
+  }
+  xbase::Table& e = *s.ctx.db.alias("EMPRE");
+  ASSERT_TRUE(e.seek(8.0));
+  ASSERT_FALSE(e.found()) << "the index does not know company 8";
+  EXPECT_EQ(entry::choose_number(e, 999).number, 9);
+  EXPECT_EQ(entry::choose_number(e, 8).error, text::cp850("  ¡ YA EXISTE ESTE NUMERO !"));
+}
+
+TEST(NewCompany, WorkstationsRacingForNewNumbersGetDistinctOnesOneAfterAnother) {
+  // Four processes, each a workstation taking three new numbers with "+" at once: the lock on
+  // the first fixed-text record serialises them, so the twelve numbers are 1 to 12, each once.
+  Folder f;
+  { Station first(f, 0); }  // makes the fixed texts' first record before the race
+  constexpr int kStations = 4, kEach = 3;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::vector<pid_t> children;
+  for (int w = 0; w < kStations; ++w) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      int status = 0;
+      try {
+        Station s(f, 0);
+        for (int i = 0; i < kEach; ++i) {
+          fill_new_company(s);
+          s.type("+");
+          if (!entry::F_DATOS1(s.ctx, true)) status = 1;
+          const int number = static_cast<int>(s.ctx.MNUMERO);
+          if (write(fds[1], &number, sizeof number) != sizeof number) status = 1;
+        }
+      } catch (...) {
+        status = 2;
+      }
+      _exit(status);
+    }
+    children.push_back(pid);
+  }
+  close(fds[1]);
+  for (pid_t pid : children) {
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  std::vector<int> numbers;
+  int n;
+  while (read(fds[0], &n, sizeof n) == sizeof n) numbers.push_back(n);
+  close(fds[0]);
+  std::sort(numbers.begin(), numbers.end());
+  std::vector<int> expected(kStations * kEach);
+  std::iota(expected.begin(), expected.end(), 1);
+  EXPECT_EQ(numbers, expected);
 }
 
 TEST(RegisterScreen, PeriodChecks) {
