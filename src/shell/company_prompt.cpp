@@ -119,6 +119,8 @@ bool F_LOCA(Context& ctx, const std::string& what) {
   int row = 15;
   bool stopped = false;
   for (xbase::Status s = empre.go_top(); s && !empre.eof(); s = empre.skip(1)) {
+    // A record without a number is what an append cut off leaves behind: no company.
+    if (empre.get("NUMERO").number() == 0) continue;
     const std::string name = empre.get("NOMBRE").text();
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
     if (row > 19) {

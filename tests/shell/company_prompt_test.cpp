@@ -187,4 +187,16 @@ TEST_F(Search, EscapeInTheSearchFieldClosesTheWindow) {
   EXPECT_TRUE(s.ctx.A_VENTANA.empty());
 }
 
+TEST_F(Search, ARecordWithoutANumberIsNoCompany) {
+  // An append cut off before its first write leaves a blank register record: the search by an
+  // empty text lists the eight companies and never a company 0.
+  xbase::Table& e = *s.ctx.db.alias("EMPRE");
+  ASSERT_TRUE(xbase::addrec(e, 0, no_wait));
+  ASSERT_TRUE(e.unlock());
+  s.term.record_screens(true);
+  s.type(".").keys({key::kEnter}).type(" ").type("-");
+  EXPECT_EQ(shell::F_RENTA(s.ctx), "-");
+  for (const auto& screen : s.term.screens()) EXPECT_EQ(screen.find("║    0  "), std::string::npos) << screen;
+}
+
 }  // namespace
