@@ -96,6 +96,11 @@ void main_menu(Context& ctx) {
     show_options(ctx, {"[1] Preparar Declaraciones", "[2] Listados Informativos",
                        "[3] Mantenimiento de Ficheros"});
     F_OPCION(ctx, "123-");
+    if (ctx.indexes_damaged && (ctx.MOPCION == "1" || ctx.MOPCION == "2")) {
+      // Nothing reads or writes through a damaged index: the maintenance menu restores it.
+      tell(ctx, text::cp850("¡ HAY QUE RESTAURAR LOS INDICES: MENU 3, OPCION 1 ! ... "));
+      continue;
+    }
     switch (ctx.MOPCION[0]) {
       case '1': prepare_declarations(ctx); break;
       case '2': listings(ctx); break;

@@ -175,9 +175,12 @@ bool load_configuration(Context& ctx) {
 namespace {
 
 // Opens one table in its area, made from its .RES file when missing, with its index attached
-// or, when missing, created. On failure `operation` and `file` say what could not be done.
+// or, when missing, created. An index that cannot be read or disagrees with its table (a
+// workstation killed in the middle of a write leaves one) is built anew from the table when
+// this workstation can have the table alone; while another has it open, the table is opened
+// as it is and `damaged` is set. On failure `operation` and `file` say what could not be done.
 xbase::Status open_table(Context& ctx, const store::TableDef& def, std::string& operation,
-                         std::string& file) {
+                         std::string& file, bool& damaged) {
   const std::string base = ctx.path(def.file);
   if (def.area != 1 && !xbase::file_exists(base + ".DBF") && xbase::file_exists(base + ".RES")) {
     operation = "CREAR LA TABLA DESDE";
@@ -185,16 +188,28 @@ xbase::Status open_table(Context& ctx, const store::TableDef& def, std::string& 
     if (auto s = xbase::rename_file(base + ".RES", base + ".DBF"); !s) return s;
   }
   operation = "ABRIR LA TABLA";
-  file = base + ".DBF";
-  if (auto s = ctx.db.use(def.area, file, def.alias); !s) return s;
-  xbase::Table* t = ctx.db.area(def.area);
+  const std::string table = base + ".DBF";
+  file = table;
+  if (auto s = ctx.db.use(def.area, table, def.alias); !s) return s;
   file = base + ".NDX";
-  if (xbase::file_exists(file)) {
-    operation = "ABRIR EL INDICE";
-    return t->attach_index(file);
+  if (!xbase::file_exists(file)) {
+    operation = "CREAR EL INDICE";
+    return ctx.db.area(def.area)->create_index(file, def.index_key);
   }
-  operation = "CREAR EL INDICE";
-  return t->create_index(file, def.index_key);
+  operation = "ABRIR EL INDICE";
+  xbase::Status s = ctx.db.area(def.area)->attach_index(file);
+  if (s && ctx.db.area(def.area)->check_indexes()) return s;
+  operation = "RESTAURAR EL INDICE";
+  if (ctx.db.use(def.area, table, def.alias, xbase::Share::Exclusive)) {
+    if (s = ctx.db.area(def.area)->create_index(file, def.index_key); !s) return s;
+    if (s = ctx.db.use(def.area, table, def.alias); !s) return s;
+    return ctx.db.area(def.area)->attach_index(file);
+  }
+  // Others are at work with the table: it cannot be rebuilt now.
+  if (s = ctx.db.use(def.area, table, def.alias); !s) return s;
+  damaged = true;
+  static_cast<void>(ctx.db.area(def.area)->attach_index(file));
+  return {};
 }
 
 }  // namespace
@@ -203,9 +218,15 @@ bool open_tables(Context& ctx) {
   for (;;) {
     std::string operation, file;
     xbase::Status s;
+    bool damaged = false;
     for (const store::TableDef& def : store::tables())
-      if (!(s = open_table(ctx, def, operation, file))) break;
-    if (s) return true;
+      if (!(s = open_table(ctx, def, operation, file, damaged))) break;
+    if (s) {
+      ctx.indexes_damaged = damaged;
+      if (damaged)
+        tell(ctx, text::cp850("¡ INDICE DAÑADO Y FICHERO EN USO: MENU 3, RESTAURAR INDICES ! ... "));
+      return true;
+    }
     ctx.db.close_all();
     retry_or_quit(ctx, "NO SE PUEDE " + operation, file, s);
   }

@@ -71,6 +71,10 @@ struct Context {
   // The four tables in their work areas, and the open company's working set.
   xbase::Workspace db;
   store::WorkingSet ws;
+  // An index disagreed with its table at start-up and could not be rebuilt (another
+  // workstation had the table open): nothing may read or write through it until the indexes
+  // are restored.
+  bool indexes_damaged = false;
 
   // The open company and the run.
   double MNUMERO = 0;        // 0 none; 999 asks for a new company

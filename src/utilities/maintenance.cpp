@@ -100,7 +100,10 @@ void restore_screen(Context& ctx) {
   ctx.con.present();
   for (;;) {
     Restoration r = restore_indexes(ctx);
-    if (r.status) return;
+    if (r.status) {
+      ctx.indexes_damaged = false;
+      return;
+    }
     if (r.in_use) {
       // Refused at once: the tables are as they were.
       shell::tell(ctx, text::cp850("¡ OTRO PUESTO ESTÁ TRABAJANDO CON LOS FICHEROS ! ... "));

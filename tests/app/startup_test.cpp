@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "shell/screen_fixture.h"
 #include "shell/fixed_texts.h"
@@ -167,6 +168,79 @@ TEST(StartUp, AskedToEndWithACompanyOpenTheProgramClearsItsMark) {
   ASSERT_FALSE(s.term.screens().empty());
   EXPECT_NE(s.term.screens().back().find("[9] Cuentas Anuales"), std::string::npos) << s.term.screens().back();
   EXPECT_EQ(mark_of(inst, 1), "  ") << "the reservation does not outlive the program";
+}
+
+// A section record written to SOCDATOS.DBF by a workstation killed before it reached the
+// index: the table holds it, the index does not.
+void record_missing_from_the_index(const Installation& inst) {
+  auto bare = xbase::Table::open((inst.work / "SOCDATOS.DBF").string());
+  ASSERT_TRUE(bare);
+  ASSERT_TRUE(xbase::addrec(**bare, 0, [](double) { return false; }));
+  ASSERT_TRUE((*bare)->put("EMPRESA", value::Value(4)));
+  ASSERT_TRUE((*bare)->put("APARTADO", value::Value("PE")));
+  ASSERT_TRUE((*bare)->unlock());
+}
+
+TEST(StartUp, AnIndexThatDisagreesWithItsTableIsRebuiltWhenTheFolderIsFree) {
+  Installation inst;
+  { Station first(inst); first.type("x-+"); ASSERT_EQ(app::SOC(first.ctx), 0); }
+  record_missing_from_the_index(inst);
+  Station s(inst);
+  s.type("x-+");
+  EXPECT_EQ(app::SOC(s.ctx), 0);
+  EXPECT_FALSE(s.ctx.indexes_damaged);
+  xbase::Workspace db;
+  ASSERT_TRUE(db.use(4, (inst.work / "SOCDATOS.DBF").string(), "DATOS"));
+  ASSERT_TRUE(db.area(4)->attach_index((inst.work / "SOCDATOS.NDX").string()));
+  EXPECT_TRUE(db.area(4)->check_indexes());
+  ASSERT_TRUE(db.area(4)->seek("  4PE"));
+  EXPECT_TRUE(db.area(4)->found()) << "the section is found through the rebuilt index";
+}
+
+TEST(StartUp, AnIndexThatCannotBeReadIsRebuiltNotRefused) {
+  Installation inst;
+  { Station first(inst); first.type("x-+"); ASSERT_EQ(app::SOC(first.ctx), 0); }
+  { std::ofstream(inst.work / "SOCTEXTO.NDX", std::ios::trunc) << "roto"; }
+  Station s(inst);
+  s.type("x-+");
+  EXPECT_EQ(app::SOC(s.ctx), 0) << "no failure window: the index is built anew";
+  EXPECT_GT(fs::file_size(inst.work / "SOCTEXTO.NDX"), 1024u);
+}
+
+TEST(StartUp, ADamagedIndexInUseElsewhereKeepsTheDeclarationsClosedUntilRestored) {
+  Installation inst;
+  { Station first(inst); first.type("x-+"); ASSERT_EQ(app::SOC(first.ctx), 0); }
+  record_missing_from_the_index(inst);
+  auto other = std::make_unique<xbase::Workspace>();  // another workstation at work
+  ASSERT_TRUE(other->use(4, (inst.work / "SOCDATOS.DBF").string(), "DATOS"));
+  Station s(inst);
+  s.term.record_screens(true);
+  s.type(" x");         // the message about the index, then the title screen's key
+  s.type("1 ");         // option 1 refused while the index is damaged
+  s.type("31+ ");       // restoration refused while the other workstation works
+  s.type("-");
+  s.type("-+");
+  EXPECT_EQ(app::SOC(s.ctx), 0);
+  auto seen = [&](const char* text) {
+    for (const auto& screen : s.term.screens())
+      if (screen.find(text) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(seen("¡ INDICE DAÑADO Y FICHERO EN USO: MENU 3, RESTAURAR INDICES !"));
+  EXPECT_TRUE(seen("¡ HAY QUE RESTAURAR LOS INDICES: MENU 3, OPCION 1 !"));
+  EXPECT_TRUE(seen("¡ OTRO PUESTO ESTÁ TRABAJANDO CON LOS FICHEROS !"));
+  EXPECT_FALSE(seen("1.- PREPARAR DECLARACIONES"));
+  EXPECT_TRUE(s.ctx.indexes_damaged);
+
+  // The other workstation leaves: the restoration goes through and the declarations open.
+  other.reset();
+  Station t(inst);
+  t.term.record_screens(true);
+  t.type(" x").type("31+").type("-").type("1").type("-").type("-+");
+  EXPECT_EQ(app::SOC(t.ctx), 0);
+  bool opened = false;
+  for (const auto& screen : t.term.screens()) opened = opened || screen.find("1.- PREPARAR DECLARACIONES") != std::string::npos;
+  EXPECT_TRUE(opened);
 }
 
 TEST(StartUp, WithoutColourTheProgramRunsInMonochrome) {
