@@ -158,6 +158,7 @@ void Index::encode_page(const Page& p, unsigned char* raw) const {
 Status Index::write_page(std::uint32_t offset, const Page& p) {
   unsigned char raw[kPageSize];
   encode_page(p, raw);
+  at_.reset();
   if (Status s = file_->write_at(raw, sizeof raw, offset); !s) return s;
   cache_[offset] = p;
   return {};
@@ -199,66 +200,195 @@ Status Index::write_header() {
   return file_->write_at(h, sizeof h, 2);
 }
 
-int Index::compare(const Page& p, int i, const Entry& e) const {
-  int c = std::memcmp(p.keys.data() + static_cast<std::size_t>(i) * key_size_, e.key.data(),
-                      std::min<std::size_t>(key_size_, e.key.size()));
-  if (c != 0) return c;
-  return p.recno[i] < e.recno ? -1 : p.recno[i] > e.recno ? 1 : 0;
+int Index::compare_key(const Page& p, int i, std::string_view key) const {
+  return std::memcmp(p.keys.data() + static_cast<std::size_t>(i) * key_size_, key.data(),
+                     std::min<std::size_t>(key_size_, key.size()));
 }
 
 Entry Index::entry(const Page& p, int i) const {
   return {p.keys.substr(static_cast<std::size_t>(i) * key_size_, key_size_), p.recno[i]};
 }
 
-// One descent from the root. `less(page, i)` tells whether item i lies before the target;
-// the answer is the first item not before it, or with `before` the last item before it.
-template <class Less>
-Result<std::optional<Entry>> Index::search(Less less, bool before) {
-  if (Status s = lock_read(); !s) return s;
-  std::optional<Entry> found;
-  std::uint32_t offset = root_;
-  Status status;
-  for (int depth = 0; offset != 0; ++depth) {
-    if (depth > kMaxDepth) { status = damaged(text::cp850("el árbol da vueltas")); break; }
+// The cursor is a path from the root: each frame names a page and, in every page but the
+// last, the child the path goes down into; in the last page, the current item. The item of a
+// frame above is the next entry once the subtree below is done, so the same frames serve
+// going forward and going back.
+
+Status Index::descend(std::uint32_t offset, const std::function<int(const Page&)>& position) {
+  path_.clear();
+  for (;;) {
+    if (path_.size() > static_cast<std::size_t>(kMaxDepth)) return damaged(text::cp850("el árbol da vueltas"));
     auto p = page(offset);
-    if (!p) { status = p.status(); break; }
-    const Page& pg = **p;
-    int lo = 0, hi = pg.count();
-    while (lo < hi) {
-      int mid = (lo + hi) / 2;
-      if (less(pg, mid)) lo = mid + 1;
-      else hi = mid;
+    if (!p) return p.status();
+    int at = position(**p);
+    path_.push_back({offset, at});
+    std::uint32_t child = (*p)->child[at];
+    if (child == 0) return {};
+    offset = child;
+  }
+}
+
+// From the frames as they stand, the first item at or after the path's position.
+Result<bool> Index::climb() {
+  while (!path_.empty()) {
+    auto p = page(path_.back().offset);
+    if (!p) return p.status();
+    if (path_.back().at < (*p)->count()) return true;
+    path_.pop_back();
+  }
+  return false;
+}
+
+// From the frames as they stand, the last item before the path's position.
+Result<bool> Index::climb_back() {
+  while (!path_.empty()) {
+    if (path_.back().at > 0) {
+      --path_.back().at;
+      return true;
     }
-    if (before && lo > 0) found = entry(pg, lo - 1);
-    if (!before && lo < pg.count()) found = entry(pg, lo);
-    offset = pg.child[lo];
+    path_.pop_back();
+  }
+  return false;
+}
+
+Result<bool> Index::next() {
+  auto p = page(path_.back().offset);
+  if (!p) return p.status();
+  int at = ++path_.back().at;
+  if (std::uint32_t child = (*p)->child[at]; child != 0) {
+    std::vector<Frame> above = std::move(path_);
+    if (Status s = descend(child, [](const Page&) { return 0; }); !s) return s;
+    above.insert(above.end(), path_.begin(), path_.end());
+    path_ = std::move(above);
+  }
+  return climb();
+}
+
+Result<bool> Index::previous() {
+  auto p = page(path_.back().offset);
+  if (!p) return p.status();
+  if (std::uint32_t child = (*p)->child[path_.back().at]; child != 0) {
+    std::vector<Frame> above = std::move(path_);
+    if (Status s = descend(child, [](const Page& pg) { return pg.count(); }); !s) return s;
+    above.insert(above.end(), path_.begin(), path_.end());
+    path_ = std::move(above);
+  }
+  return climb_back();
+}
+
+Result<Entry> Index::current() {
+  auto p = page(path_.back().offset);
+  if (!p) return p.status();
+  return entry(**p, path_.back().at);
+}
+
+// Ends a read that leaves the cursor on an entry (or on none).
+Result<std::optional<Entry>> Index::settle_cursor(Result<bool> moved) {
+  std::optional<Entry> found;
+  Status status = moved.status();
+  if (moved && *moved) {
+    auto e = current();
+    if (e) found = std::move(*e);
+    else status = e.status();
+  }
+  if (status && found) {
+    at_ = found;
+    at_version_ = version_;
+  } else {
+    at_.reset();
   }
   unlock_read();
   if (!status) return status;
   return found;
 }
 
+// The first entry whose key is not below `key` (compared on its first bytes only).
+Result<bool> Index::seek_first(std::string_view key) {
+  if (Status s = descend(root_, [&](const Page& p) {
+        int lo = 0, hi = p.count();
+        while (lo < hi) {
+          int mid = (lo + hi) / 2;
+          if (compare_key(p, mid, key) < 0) lo = mid + 1;
+          else hi = mid;
+        }
+        return lo;
+      }); !s)
+    return s;
+  return climb();
+}
+
+// The cursor onto the entry itself. Equal keys stand in any record order (other programs put
+// a new key after the last equal one), so the run of equal keys is scanned for the record.
+Result<bool> Index::find(const Entry& e) {
+  if (at_ && at_version_ == version_ && !path_.empty() && at_->recno == e.recno && at_->key == e.key)
+    return true;
+  auto at = seek_first(e.key);
+  for (;;) {
+    if (!at || !*at) return at;
+    auto p = page(path_.back().offset);
+    if (!p) return p.status();
+    if (compare_key(**p, path_.back().at, e.key) != 0) return false;
+    if ((*p)->recno[path_.back().at] == e.recno) return true;
+    at = next();
+  }
+}
+
 Result<std::optional<Entry>> Index::lower_bound(std::string_view prefix) {
+  if (Status s = lock_read(); !s) return s;
   std::size_t n = std::min<std::size_t>(prefix.size(), key_size_);
-  return search([&](const Page& p, int i) {
-    return std::memcmp(p.keys.data() + static_cast<std::size_t>(i) * key_size_, prefix.data(), n) < 0;
-  }, false);
+  return settle_cursor(seek_first(prefix.substr(0, n)));
 }
 
 Result<std::optional<Entry>> Index::after(const Entry& e) {
-  return search([&](const Page& p, int i) { return compare(p, i, e) <= 0; }, false);
+  if (Status s = lock_read(); !s) return s;
+  auto found = find(e);
+  if (!found) return settle_cursor(found);
+  if (*found) return settle_cursor(next());
+  // The entry is gone (another workstation changed the record): the first greater key.
+  return settle_cursor([&]() -> Result<bool> {
+    if (Status s = descend(root_, [&](const Page& p) {
+          int lo = 0;
+          while (lo < p.count() && compare_key(p, lo, e.key) <= 0) ++lo;
+          return lo;
+        }); !s)
+      return s;
+    return climb();
+  }());
 }
 
 Result<std::optional<Entry>> Index::before(const Entry& e) {
-  return search([&](const Page& p, int i) { return compare(p, i, e) < 0; }, true);
+  if (Status s = lock_read(); !s) return s;
+  auto found = find(e);
+  if (!found) return settle_cursor(found);
+  if (*found) return settle_cursor(previous());
+  // The entry is gone: the last smaller key.
+  return settle_cursor([&]() -> Result<bool> {
+    if (Status s = descend(root_, [&](const Page& p) {
+          int lo = 0;
+          while (lo < p.count() && compare_key(p, lo, e.key) < 0) ++lo;
+          return lo;
+        }); !s)
+      return s;
+    return climb_back();
+  }());
 }
 
 Result<std::optional<Entry>> Index::first() {
-  return search([](const Page&, int) { return false; }, false);
+  if (Status s = lock_read(); !s) return s;
+  auto at = [&]() -> Result<bool> {
+    if (Status s = descend(root_, [](const Page&) { return 0; }); !s) return s;
+    return climb();
+  }();
+  return settle_cursor(at);
 }
 
 Result<std::optional<Entry>> Index::last() {
-  return search([](const Page&, int) { return true; }, true);
+  if (Status s = lock_read(); !s) return s;
+  auto at = [&]() -> Result<bool> {
+    if (Status s = descend(root_, [](const Page& p) { return p.count(); }); !s) return s;
+    return climb_back();
+  }();
+  return settle_cursor(at);
 }
 
 Status Index::walk(const std::function<void(const Entry&)>& visit) {
@@ -280,7 +410,7 @@ Status Index::walk_page(std::uint32_t offset, int depth, std::optional<Entry>& p
     if (pg.child[i] != 0)
       if (Status s = walk_page(pg.child[i], depth + 1, previous, visit); !s) return s;
     if (i == pg.count()) break;
-    if (previous && compare(pg, i, *previous) <= 0) return damaged("claves fuera de orden");
+    if (previous && compare_key(pg, i, previous->key) < 0) return damaged("claves fuera de orden");
     if (pg.recno[i] == 0) return damaged("una entrada sin registro");
     previous = entry(pg, i);
     visit(*previous);

@@ -9,8 +9,8 @@
 //   child page offset (uint32), record number (uint32), key bytes. Item i's child holds the
 //   keys before item i; the item after the last holds only the child with the keys after it.
 //
-// Equal keys are kept in record-number order, so every entry (key, record) is distinct and
-// the tree is ordered on the pair. Other workstations may change the file at any time:
+// Keys stand in order; equal keys in any record order, since other programs put a new key
+// after the last equal one whatever its record. Other workstations may change the file at any time:
 // every read happens under a shared lock on byte 1,000,000,000 and every update under an
 // exclusive one, and each lock is followed by a look at the update counter, which every
 // update raises, so pages cached before another workstation's update are never used.
@@ -113,16 +113,26 @@ class Index {
   Status release(std::uint32_t offset);
   Status write_header();
 
-  template <class Less>
-  Result<std::optional<Entry>> search(Less less, bool before);
-  int compare(const Page& p, int i, const Entry& e) const;
-  int lower_bound(const Page& p, const Entry& e) const;
+  struct Frame {
+    std::uint32_t offset;
+    int at;
+  };
+  Status descend(std::uint32_t offset, const std::function<int(const Page&)>& position);
+  Result<bool> climb();
+  Result<bool> climb_back();
+  Result<bool> next();
+  Result<bool> previous();
+  Result<Entry> current();
+  Result<bool> seek_first(std::string_view key);
+  Result<bool> find(const Entry& e);
+  Result<std::optional<Entry>> settle_cursor(Result<bool> moved);
+  Status remove_here();
+  int compare_key(const Page& p, int i, std::string_view key) const;
+  int upper_bound(const Page& p, const Entry& e) const;
   void encode_page(const Page& p, unsigned char* raw) const;
   Entry entry(const Page& p, int i) const;
   Result<std::optional<Split>> insert_into(std::uint32_t offset, const Entry& e, int depth);
-  Result<bool> remove_from(std::uint32_t offset, const Entry& e, int depth);
   Status fix_underflow(std::uint32_t parent_offset, int i);
-  Result<Entry> greatest(std::uint32_t offset, int depth);
   Status walk_page(std::uint32_t offset, int depth, std::optional<Entry>& previous,
                    const std::function<void(const Entry&)>& visit);
   Status write_all(std::vector<std::uint32_t>& recnos, std::string& keys, std::uint16_t version);
@@ -140,6 +150,10 @@ class Index {
   std::uint32_t free_ = 0;
   off_t end_ = 0;
   std::unordered_map<std::uint32_t, Page> cache_;
+  // Where the last read left off, so that a walk steps on instead of searching again.
+  std::vector<Frame> path_;
+  std::optional<Entry> at_;
+  std::uint16_t at_version_ = 0;
 };
 
 }  // namespace xbase

@@ -21,9 +21,12 @@ Status Index::remove(const Entry& e) { return replace(e, Entry{}); }
 Status Index::replace(const Entry& old_entry, const Entry& new_entry) {
   if (Status s = lock_write(); !s) return s;
   Status status;
+  at_.reset();
   if (old_entry.recno != 0) {
-    auto removed = remove_from(root_, old_entry, 0);
-    if (!removed) status = removed.status();
+    auto found = find(old_entry);
+    if (!found) status = found.status();
+    else if (!*found) status = damaged("falta la entrada del registro " + std::to_string(old_entry.recno));
+    else status = remove_here();
     if (status) {
       auto root = page(root_);
       if (!root) status = root.status();
@@ -55,12 +58,12 @@ Status Index::replace(const Entry& old_entry, const Entry& new_entry) {
   return status;
 }
 
-// The first item of the page not below the entry (its place in the page).
-int Index::lower_bound(const Page& p, const Entry& e) const {
+// The place of a new entry in a page: after every equal key, as other programs put it.
+int Index::upper_bound(const Page& p, const Entry& e) const {
   int lo = 0, hi = p.count();
   while (lo < hi) {
     int mid = (lo + hi) / 2;
-    if (compare(p, mid, e) < 0) lo = mid + 1;
+    if (compare_key(p, mid, e.key) <= 0) lo = mid + 1;
     else hi = mid;
   }
   return lo;
@@ -71,8 +74,7 @@ Result<std::optional<Index::Split>> Index::insert_into(std::uint32_t offset, con
   auto loaded = page(offset);
   if (!loaded) return loaded.status();
   Page p = **loaded;
-  const int lo = lower_bound(p, e);
-  if (lo < p.count() && compare(p, lo, e) == 0) return std::optional<Split>();  // already there
+  const int lo = upper_bound(p, e);
   Entry up = e;
   std::uint32_t right = 0;
   if (p.child[lo] != 0) {
@@ -104,49 +106,43 @@ Result<std::optional<Index::Split>> Index::insert_into(std::uint32_t offset, con
   return std::optional<Split>(Split{entry(p, h), *new_offset});
 }
 
-Result<Entry> Index::greatest(std::uint32_t offset, int depth) {
-  for (;; ++depth) {
-    if (depth > kMaxDepth) return damaged(text::cp850("el árbol da vueltas"));
-    auto p = page(offset);
-    if (!p) return p.status();
-    const Page& pg = **p;
-    if (pg.child[pg.count()] == 0) {
-      if (pg.count() == 0) return damaged(text::cp850("una página vacía dentro del árbol"));
-      return entry(pg, pg.count() - 1);
-    }
-    offset = pg.child[pg.count()];
-  }
-}
-
-Result<bool> Index::remove_from(std::uint32_t offset, const Entry& e, int depth) {
-  if (depth > kMaxDepth) return damaged(text::cp850("el árbol da vueltas"));
-  auto loaded = page(offset);
+// Takes the entry out where the cursor stands. An entry inside the tree gives way to the
+// greatest entry of the subtree before it; then every page on the way back up that fell
+// below half takes from or merges with a neighbour.
+Status Index::remove_here() {
+  std::vector<Frame> frames = path_;
+  at_.reset();
+  auto drop_item = [&](Page& pg, int at) {
+    pg.recno.erase(pg.recno.begin() + at);
+    pg.keys.erase(static_cast<std::size_t>(at) * key_size_, key_size_);
+    pg.child.erase(pg.child.begin() + at + 1);
+  };
+  auto loaded = page(frames.back().offset);
   if (!loaded) return loaded.status();
   Page p = **loaded;
-  const int lo = lower_bound(p, e);
-  bool here = lo < p.count() && compare(p, lo, e) == 0;
-  if (p.child[lo] == 0) {
-    if (!here) return false;
-    p.recno.erase(p.recno.begin() + lo);
-    p.keys.erase(static_cast<std::size_t>(lo) * key_size_, key_size_);
-    p.child.erase(p.child.begin() + lo + 1);
+  const std::uint32_t offset = frames.back().offset;
+  const int i = frames.back().at;
+  if (p.child[i] == 0) {
+    drop_item(p, i);
     if (Status s = write_page(offset, p); !s) return s;
-    return true;
-  }
-  Entry target = e;
-  if (here) {
-    // An entry inside the tree gives way to the greatest entry of the subtree before it.
-    auto pred = greatest(p.child[lo], depth + 1);
-    if (!pred) return pred.status();
-    p.recno[lo] = pred->recno;
-    std::copy(pred->key.begin(), pred->key.end(), p.keys.begin() + static_cast<long>(lo) * key_size_);
+  } else {
+    if (Status s = descend(p.child[i], [](const Page& pg) { return pg.count(); }); !s) return s;
+    frames.insert(frames.end(), path_.begin(), path_.end());
+    path_.clear();
+    auto leaf = page(frames.back().offset);
+    if (!leaf) return leaf.status();
+    Page l = **leaf;
+    if (l.count() == 0) return damaged(text::cp850("una página vacía dentro del árbol"));
+    Entry pred = entry(l, l.count() - 1);
+    p.recno[i] = pred.recno;
+    std::copy(pred.key.begin(), pred.key.end(), p.keys.begin() + static_cast<long>(i) * key_size_);
+    drop_item(l, l.count() - 1);
+    if (Status s = write_page(frames.back().offset, l); !s) return s;
     if (Status s = write_page(offset, p); !s) return s;
-    target = *pred;
   }
-  auto removed = remove_from(p.child[lo], target, depth + 1);
-  if (!removed) return removed;
-  if (Status s = fix_underflow(offset, lo); !s) return s;
-  return *removed;
+  for (std::size_t k = frames.size() - 1; k-- > 0;)
+    if (Status s = fix_underflow(frames[k].offset, frames[k].at); !s) return s;
+  return {};
 }
 
 // Child i of the page lost an item: when it has fewer than half, it takes one from a

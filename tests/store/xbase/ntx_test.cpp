@@ -1,7 +1,9 @@
 // The index: seeks, order, keys, and the tree staying sound through many updates.
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <set>
 
@@ -156,8 +158,9 @@ TEST(Index, WritesTheNtxHeaderAndPageLayout) {
   EXPECT_EQ(b.substr(1024 + item, 13), std::string("\0\0\0\0\1\0\0\0  7B ", 13));
 }
 
-// Random appends, key changes and deletions, checked against a plain ordered set: the
-// tree must stay in order and balanced through splits, borrowing and merging.
+// Random appends, key changes and deletions, checked against a plain model: keys in order,
+// and a new entry after the equal keys already there (as other programs place it). The tree
+// must stay in order and balanced through splits, borrowing and merging.
 TEST(Index, StaysInStepWithItsTableThroughManyUpdates) {
   Folder dir;
   std::string path = dir / "D.DBF";
@@ -165,7 +168,7 @@ TEST(Index, StaysInStepWithItsTableThroughManyUpdates) {
   auto t = xbase_test::open_table(path);
   ASSERT_TRUE(t->create_index(dir / "D.NDX", "APARTADO+str(EMPRESA,3)").ok());
   std::mt19937 rng(22);
-  std::multiset<std::pair<std::string, std::uint32_t>> model;
+  std::map<std::string, std::vector<std::uint32_t>> model;
   std::vector<std::string> key_of(1, "");
   auto key = [](int company, const std::string& code) {
     std::string c = std::to_string(company);
@@ -177,7 +180,7 @@ TEST(Index, StaysInStepWithItsTableThroughManyUpdates) {
     if (key_of.size() < 20 || rng() % 3 == 0) {
       xbase_test::add_section(*t, company, code);
       key_of.push_back(key(company, code));
-      model.insert({key_of.back(), key_of.size() - 1});
+      model[key_of.back()].push_back(static_cast<std::uint32_t>(key_of.size() - 1));
     } else {
       std::uint32_t r = 1 + rng() % (key_of.size() - 1);
       ASSERT_TRUE(t->go_to(r).ok());
@@ -185,9 +188,11 @@ TEST(Index, StaysInStepWithItsTableThroughManyUpdates) {
       ASSERT_TRUE(t->put("EMPRESA", company).ok());
       ASSERT_TRUE(t->put("APARTADO", code).ok());
       ASSERT_TRUE(t->unlock().ok());
-      model.erase(model.find({key_of[r], r}));
+      if (key(company, code) == key_of[r]) continue;  // an unchanged key keeps its entry
+      auto& run = model[key_of[r]];
+      run.erase(std::find(run.begin(), run.end(), r));
       key_of[r] = key(company, code);
-      model.insert({key_of[r], r});
+      model[key_of[r]].push_back(r);
     }
   }
   ASSERT_TRUE(t->check_indexes().ok()) << t->check_indexes().error();
@@ -197,7 +202,7 @@ TEST(Index, StaysInStepWithItsTableThroughManyUpdates) {
     order.push_back(t->recno());
     ASSERT_TRUE(t->skip().ok());
   }
-  for (auto& [k, r] : model) expected.push_back(r);
+  for (auto& [k, run] : model) expected.insert(expected.end(), run.begin(), run.end());
   EXPECT_EQ(order, expected);
 }
 
