@@ -73,6 +73,7 @@ Status Index::wait_lock(LockKind kind) {
 }
 
 Status Index::lock_read() {
+  if (exclusive()) return validate();
   if (readers_++ > 0 || writing_) return {};
   if (Status s = wait_lock(LockKind::Read); !s) { --readers_; return s; }
   if (Status s = validate(); !s) { unlock_read(); return s; }
@@ -80,35 +81,56 @@ Status Index::lock_read() {
 }
 
 void Index::unlock_read() {
+  if (exclusive()) return;
   if (--readers_ == 0 && !writing_) file_->unlock(kLockByte, 1);
 }
 
 Status Index::lock_write() {
-  if (Status s = wait_lock(LockKind::Write); !s) return s;
+  if (!exclusive())
+    if (Status s = wait_lock(LockKind::Write); !s) return s;
   writing_ = true;
   Status s = validate();
-  end_ = -1;  // learnt when a page is added
+  if (!exclusive()) end_ = -1;  // learnt when a page is added
   if (!s) unlock_write();
   return s;
 }
 
 void Index::unlock_write() {
   writing_ = false;
+  if (exclusive()) return;
   // A write inside a read (there is none today) keeps the shared lock it came with.
   if (readers_ > 0) file_->try_lock(kLockByte, 1, LockKind::Read);
   else file_->unlock(kLockByte, 1);
 }
 
+// The header as it stands, and whether the cached pages are still those of the file. In
+// exclusive use nobody else changes it, so it is read once.
 Status Index::validate() {
-  unsigned char h[12];
-  if (Status s = file_->read_at(h, sizeof h, 0); !s) return s;
-  std::uint16_t version = get16(h + 2);
-  std::uint32_t root = get32(h + 4);
-  if (version != version_ || root != root_ || cache_.size() > kCachePages) cache_.clear();
-  version_ = version;
-  root_ = root;
-  free_ = get32(h + 8);
+  if (!(exclusive() && validated_)) {
+    unsigned char h[kPageSize];
+    if (Status s = file_->read_at(h, sizeof h, 0); !s) return s;
+    const bool ours = h[1000] == 'D' && h[1001] == 'V';
+    std::uint16_t version = get16(h + 2);
+    std::uint32_t generation = ours ? get32(h + 1004) : 0;
+    std::uint32_t root = get32(h + 4);
+    if (version != version_ || generation != generation_ || root != root_ || cache_.size() > kCachePages) {
+      cache_.clear();
+      at_.reset();
+    }
+    std::memcpy(header_, h, sizeof h);
+    version_ = version;
+    generation_ = generation;
+    root_ = root;
+    free_ = get32(h + 8);
+    mark_sound_ = ours && h[1002] == 0;
+    mark_records_ = get32(h + 1008);
+    mark_version_ = get16(h + 1012);
+    validated_ = true;
+    // Set, under our lock, by nobody alive: an update was cut off half-way.
+    if (ours && h[1002] == 1 && !marked_) broken_ = true;
+  }
   if (root_ < kPageSize || root_ % kPageSize != 0) return damaged(text::cp850("la página raíz está fuera de sitio"));
+  if (broken_) return damaged("una actualización quedó a medias");
   return {};
 }
 
@@ -165,39 +187,143 @@ Status Index::write_page(std::uint32_t offset, const Page& p) {
 }
 
 Result<std::uint32_t> Index::allocate() {
-  if (free_ != 0) {
-    std::uint32_t offset = free_;
-    auto p = page(offset);
-    if (!p) return p.status();
-    free_ = (*p)->child[0];
-    return offset;
-  }
   if (end_ < 0) {
     auto size = file_->size();
     if (!size) return size.status();
     end_ = *size;
+  }
+  if (free_ != 0) {
+    // A free list that leads out of the file, to a page that is not free, or to the root is
+    // damage, never followed.
+    std::uint32_t offset = free_;
+    if (offset < kPageSize || offset % kPageSize != 0 || offset + kPageSize > end_ || offset == root_)
+      return damaged(text::cp850("la lista de páginas libres apunta fuera de sitio"));
+    auto p = page(offset);
+    if (!p) return p.status();
+    if ((*p)->count() != 0) return damaged(text::cp850("la lista de páginas libres nombra una página en uso"));
+    free_ = (*p)->child[0];
+    cache_.erase(offset);
+    // The page leaves the list on disk before anything links it into the tree.
+    if (!exclusive())
+      if (Status s = write_header(false, 0); !s) return s;
+    return offset;
   }
   std::uint32_t offset = static_cast<std::uint32_t>((end_ + kPageSize - 1) / kPageSize * kPageSize);
   end_ = offset + kPageSize;
   return offset;
 }
 
-// A free page is an empty page whose only child link chains it to the next free page.
+// A page out of the tree joins the free list once the tree without it is on disk.
 Status Index::release(std::uint32_t offset) {
-  Page p;
-  p.child.push_back(free_);
-  if (Status s = write_page(offset, p); !s) return s;
   cache_.erase(offset);
-  free_ = offset;
+  freed_.push_back(offset);
   return {};
 }
 
-Status Index::write_header() {
-  unsigned char h[10];
-  put16(h, static_cast<unsigned>(++version_));
-  put32(h + 2, root_);
-  put32(h + 6, free_);
-  return file_->write_at(h, sizeof h, 2);
+// A free page is an empty page whose only child link chains it to the next free page.
+Status Index::join_freed() {
+  for (std::uint32_t offset : freed_) {
+    Page p;
+    p.child.push_back(free_);
+    if (Status s = write_page(offset, p); !s) return s;
+    cache_.erase(offset);
+    free_ = offset;
+  }
+  freed_.clear();
+  return {};
+}
+
+// The header with both counters raised; `sound` marks the update finished (vouching for a
+// table of `records` records unless kUnknown), otherwise the index stays marked as being
+// updated.
+Status Index::write_header(bool sound, std::uint32_t records) {
+  put16(header_ + 2, ++version_);
+  put32(header_ + 4, root_);
+  put32(header_ + 8, free_);
+  header_[1000] = 'D';
+  header_[1001] = 'V';
+  header_[1002] = sound ? (records == kUnknown ? 2 : 0) : 1;
+  header_[1003] = 0;
+  put32(header_ + 1004, ++generation_);
+  put32(header_ + 1008, records == kUnknown ? 0 : records);
+  put16(header_ + 1012, version_);
+  if (Status s = file_->write_at(header_, kPageSize, 0); !s) return s;
+  marked_ = !sound;
+  mark_sound_ = sound && records != kUnknown;
+  mark_records_ = records;
+  mark_version_ = version_;
+  return {};
+}
+
+Status Index::begin_update() {
+  if (updates_ > 0) {
+    ++updates_;
+    return {};
+  }
+  if (Status s = lock_write(); !s) return s;
+  ++updates_;
+  group_failed_ = false;
+  freed_.clear();
+  if (!marked_) {
+    // Marked before the first write: whatever cuts the update off leaves the mark behind.
+    header_[1000] = 'D';
+    header_[1001] = 'V';
+    header_[1002] = 1;
+    if (Status s = file_->write_at(header_ + 1000, 3, 1000); !s) {
+      --updates_;
+      unlock_write();
+      return s;
+    }
+    marked_ = true;
+  }
+  return {};
+}
+
+// The tree as changed goes to the header first, and only then do the pages it left join the
+// free list, so that no page is ever both.
+Status Index::finish(std::uint32_t records) {
+  if (!freed_.empty()) {
+    if (Status s = write_header(false, 0); !s) return s;
+    if (Status s = join_freed(); !s) return s;
+  }
+  return write_header(true, records);
+}
+
+Status Index::end_update(std::uint32_t records, bool ok) {
+  if (!ok) group_failed_ = true;
+  if (--updates_ > 0) return {};
+  Status s;
+  if (group_failed_) broken_ = true;
+  else if (!exclusive()) s = finish(records);
+  if (!s) broken_ = true;
+  unlock_write();
+  if (broken_ && s) s = damaged("una actualización quedó a medias");
+  return s;
+}
+
+Status Index::settle(std::uint32_t records) {
+  if (!exclusive() || !marked_ || broken_) return {};
+  if (Status s = join_freed(); !s) return s;
+  return write_header(true, records);
+}
+
+bool Index::vouches(std::uint32_t records) {
+  if (broken_ || !mark_sound_ || mark_version_ != version_ || mark_records_ != records) return false;
+  // The first free page, which the next page split takes, must be a free page: a page of the
+  // tree is never empty but for an empty root.
+  if (free_ == 0) return true;
+  auto size = file_->size();
+  if (!size || free_ < kPageSize || free_ % kPageSize != 0 || free_ + kPageSize > *size || free_ == root_)
+    return false;
+  auto p = page(free_);
+  return p && (*p)->count() == 0;
+}
+
+Status Index::certify(std::uint32_t records) {
+  if (Status s = lock_write(); !s) return s;
+  Status s = write_header(true, records);
+  unlock_write();
+  return s;
 }
 
 int Index::compare_key(const Page& p, int i, std::string_view key) const {
@@ -400,15 +526,17 @@ Status Index::walk(const std::function<void(const Entry&)>& visit) {
 }
 
 Status Index::walk_page(std::uint32_t offset, int depth, std::optional<Entry>& previous,
-                        const std::function<void(const Entry&)>& visit) {
+                        const std::function<void(const Entry&)>& visit,
+                        std::vector<std::uint32_t>* pages) {
   if (depth > kMaxDepth) return damaged(text::cp850("el árbol da vueltas"));
   auto p = page(offset);
   if (!p) return p.status();
+  if (pages) pages->push_back(offset);
   Page pg = **p;  // a copy: deeper reads may drop cached pages
   if (depth > 0 && pg.count() == 0) return damaged(text::cp850("una página vacía dentro del árbol"));
   for (int i = 0; i <= pg.count(); ++i) {
     if (pg.child[i] != 0)
-      if (Status s = walk_page(pg.child[i], depth + 1, previous, visit); !s) return s;
+      if (Status s = walk_page(pg.child[i], depth + 1, previous, visit, pages); !s) return s;
     if (i == pg.count()) break;
     if (previous && compare_key(pg, i, previous->key) < 0) return damaged("claves fuera de orden");
     if (pg.recno[i] == 0) return damaged("una entrada sin registro");
@@ -416,6 +544,41 @@ Status Index::walk_page(std::uint32_t offset, int depth, std::optional<Entry>& p
     visit(*previous);
   }
   return {};
+}
+
+}  // namespace xbase
+
+namespace xbase {
+
+Status Index::check_pages(const std::function<void(const Entry&)>& visit) {
+  if (Status s = lock_read(); !s) return s;
+  std::optional<Entry> previous;
+  std::vector<std::uint32_t> live;
+  Status s = walk_page(root_, 0, previous, visit, &live);
+  if (s) {
+    std::sort(live.begin(), live.end());
+    if (std::adjacent_find(live.begin(), live.end()) != live.end())
+      s = damaged(text::cp850("una página está dos veces en el árbol"));
+  }
+  auto size = file_->size();
+  if (s && !size) s = size.status();
+  // Every free page lies in the file, out of the tree, empty, and on the list once.
+  std::vector<std::uint32_t> seen;
+  for (std::uint32_t offset = free_; s && offset != 0;) {
+    if (offset < kPageSize || offset % kPageSize != 0 || offset + kPageSize > *size ||
+        std::binary_search(live.begin(), live.end(), offset) ||
+        std::find(seen.begin(), seen.end(), offset) != seen.end()) {
+      s = damaged(text::cp850("la lista de páginas libres apunta fuera de sitio"));
+      break;
+    }
+    seen.push_back(offset);
+    auto p = page(offset);
+    if (!p) { s = p.status(); break; }
+    if ((*p)->count() != 0) { s = damaged(text::cp850("la lista de páginas libres nombra una página en uso")); break; }
+    offset = (*p)->child[0];
+  }
+  unlock_read();
+  return s;
 }
 
 }  // namespace xbase

@@ -41,9 +41,13 @@ Status Index::rebuild(const RecordSource& records) {
   // The update counter goes on from the old file's, so that other workstations drop the
   // pages they cached from it.
   std::uint16_t version = 0;
-  unsigned char h[4];
+  std::uint32_t generation = 0;
+  unsigned char h[kPageSize];
   auto size = file_->size();
-  if (size && *size >= 4 && file_->read_at(h, 4, 0) && le::get16(h) == 6) version = le::get16(h + 2);
+  if (size && *size >= kPageSize && file_->read_at(h, kPageSize, 0) && le::get16(h) == 6) {
+    version = le::get16(h + 2);
+    if (h[1000] == 'D' && h[1001] == 'V') generation = le::get32(h + 1004);
+  }
   std::vector<std::uint32_t> recnos;
   std::string keys;
   Status s = records([&](std::uint32_t recno, const char* record) {
@@ -52,6 +56,7 @@ Status Index::rebuild(const RecordSource& records) {
     expr_.eval(record, keys.data() + at);
     recnos.push_back(recno);
   });
+  generation_ = generation + 1;
   if (s) s = write_all(recnos, keys, static_cast<std::uint16_t>(version + 1));
   file_->unlock(kLockByte, 1);
   return s;
@@ -117,11 +122,26 @@ Status Index::write_all(std::vector<std::uint32_t>& recnos, std::string& keys, s
   put16(h + 18, static_cast<unsigned>(max_items_));
   put16(h + 20, static_cast<unsigned>(half_));
   std::memcpy(h + 22, expr_.text().data(), std::min<std::size_t>(expr_.text().size(), 255));
+  // Sound, for a table of as many records as were read.
+  h[1000] = 'D';
+  h[1001] = 'V';
+  put32(h + 1004, generation_);
+  put32(h + 1008, static_cast<std::uint32_t>(n));
+  put16(h + 1012, version);
   cache_.clear();
+  at_.reset();
+  freed_.clear();
   if (Status s = file_->truncate(static_cast<off_t>(out.size())); !s) return s;
   if (Status s = file_->write_at(out.data(), out.size(), 0); !s) return s;
+  std::memcpy(header_, h, kPageSize);
   version_ = version;
   free_ = 0;
+  end_ = static_cast<off_t>(out.size());
+  marked_ = broken_ = false;
+  mark_sound_ = true;
+  mark_records_ = static_cast<std::uint32_t>(n);
+  mark_version_ = version;
+  validated_ = true;
   return {};
 }
 

@@ -19,7 +19,7 @@ Status Index::remove(const Entry& e) { return replace(e, Entry{}); }
 // One update: the old entry out and the new one in (either may be absent, recno 0), under one
 // exclusive lock and one raise of the update counter.
 Status Index::replace(const Entry& old_entry, const Entry& new_entry) {
-  if (Status s = lock_write(); !s) return s;
+  if (Status s = begin_update(); !s) return s;
   Status status;
   at_.reset();
   if (old_entry.recno != 0) {
@@ -53,9 +53,8 @@ Status Index::replace(const Entry& old_entry, const Entry& new_entry) {
       }
     }
   }
-  if (status) status = write_header();
-  unlock_write();
-  return status;
+  Status ended = end_update(kUnknown, status.ok());
+  return status ? ended : status;
 }
 
 // The place of a new entry in a page: after every equal key, as other programs put it.

@@ -17,6 +17,7 @@ namespace xbase {
 namespace {
 
 bool g_force_posix = false;
+WriteHook g_write_hook;
 
 struct Held {
   const FileHandle* owner;
@@ -29,6 +30,7 @@ struct Held {
 }  // namespace
 
 void force_posix_locks(bool on) { g_force_posix = on; }
+void set_write_hook(WriteHook hook) { g_write_hook = std::move(hook); }
 
 class SharedFile {
  public:
@@ -205,6 +207,9 @@ Status FileHandle::read_at(void* buffer, std::size_t size, off_t offset) const {
 }
 
 Status FileHandle::write_at(const void* buffer, std::size_t size, off_t offset) {
+  if (g_write_hook)
+    if (int error = g_write_hook(path_, size, offset); error != 0)
+      return Status::fail(path_, "no se puede escribir: " + system_reason(error));
   const auto* p = static_cast<const char*>(buffer);
   while (size > 0) {
     ssize_t n = ::pwrite(fd(), p, size, offset);

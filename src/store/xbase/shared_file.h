@@ -12,6 +12,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,12 @@ enum class LockKind { Read, Write };
 
 // Use classic POSIX locks from now on, as on a file system that refuses the others (tests).
 void force_posix_locks(bool on);
+
+// For tests of failures and of workstations cut off half-way: every write through a
+// FileHandle first asks the hook, which answers 0 to let it go ahead or an errno to make it
+// fail with nothing written. Empty (the default): every write goes ahead.
+using WriteHook = std::function<int(const std::string& path, std::size_t size, off_t offset)>;
+void set_write_hook(WriteHook hook);
 
 class SharedFile;
 

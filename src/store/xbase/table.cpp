@@ -53,6 +53,7 @@ Result<std::unique_ptr<Table>> Table::open(const std::string& path, Share share)
     stamp_header(h, count);
     if (Status s = t->file_->write_at(h + 1, 7, 1); !s) return s;
   }
+  t->written_count_ = count;
   if (Status s = t->go_top(); !s) return s;
   return t;
 }
@@ -64,6 +65,7 @@ Table::Table(std::unique_ptr<FileHandle> file, DbfLayout layout)
 
 Table::~Table() {
   (void)flush();
+  (void)settle();
   if (modified_) {
     // The date of last update; the count is kept by the appends.
     unsigned char h[8] = {};
@@ -112,27 +114,64 @@ Status Table::attach_index(const std::string& path) {
   indexes_.push_back(std::move(*ix));
   keys_.push_back(indexes_.back()->expr().eval(rec_.data()));
   if (order_ == 0) order_ = 1;
-  return go_top();
+  // An index left half-updated is attached all the same, for check_indexes() to report and
+  // reindex() to rebuild; until then the pointer waits at end of file.
+  if (Status s = go_top(); !s) return load(0);
+  return {};
 }
 
-Status Table::reindex() {
-  if (Status s = flush(); !s) return s;
+Status Table::reindex(const Condition& blank) {
+  // A record still pending (its index update failed) is written as it stands: the indexes
+  // are rebuilt from the table.
+  if (dirty_) {
+    if (Status s = write_record(); !s) return s;
+    dirty_ = false;
+    modified_ = true;
+  }
+  if (blank) {
+    // Records an append left blank are marked deleted, so that no reader takes them for data.
+    const std::uint32_t count = reccount();
+    for (std::uint32_t r = 1; r <= count; ++r) {
+      if (Status s = load(r); !s) return s;
+      if (deleted() || !blank(*this)) continue;
+      rec_[0] = '*';
+      if (Status s = file_->write_at(rec_.data(), 1, offset_of(r)); !s) return s;
+      modified_ = true;
+    }
+  }
   for (auto& ix : indexes_)
     if (Status s = ix->rebuild(records()); !s) return s;
+  for (std::size_t i = 0; i < indexes_.size(); ++i) keys_[i] = indexes_[i]->expr().eval(rec_.data());
   return go_top();
 }
 
+// Cheap when the index's header vouches for it (left sound by its last update, for as many
+// records as the table has, and changed by nobody since); otherwise every entry is compared
+// with the table and the free pages with the tree, and a sound index is vouched for again.
 Status Table::check_indexes() {
   if (Status s = flush(); !s) return s;
+  if (Status s = settle(); !s) return s;
   for (auto& ix : indexes_) {
-    std::vector<std::string> expected(reccount() + 1);
-    std::vector<bool> seen(expected.size());
+    std::uint32_t count;
+    {
+      Index::ReadLock lock(*ix);
+      if (!lock.status()) return lock.status();
+      count = reccount();
+      if (ix->vouches(count)) continue;
+    }
+    std::vector<std::string> expected;
+    std::vector<bool> seen;
+    std::string fault;
     Status s = records()([&](std::uint32_t recno, const char* record) {
+      if (recno >= expected.size()) {
+        expected.resize(recno + 1);
+        seen.resize(recno + 1);
+      }
       expected[recno] = ix->expr().eval(record);
     });
     if (!s) return s;
-    std::string fault;
-    s = ix->walk([&](const Entry& e) {
+    count = static_cast<std::uint32_t>(expected.empty() ? 0 : expected.size() - 1);
+    s = ix->check_pages([&](const Entry& e) {
       if (!fault.empty()) return;
       if (e.recno >= expected.size()) fault = "una entrada de un registro que la tabla no tiene";
       else if (seen[e.recno]) fault = "dos entradas de un registro";
@@ -141,16 +180,18 @@ Status Table::check_indexes() {
     });
     if (!s) return s;
     for (std::size_t r = 1; fault.empty() && r < seen.size(); ++r)
-      if (!seen[r]) fault = "un registro que falta en el índice";
+      if (!seen[r]) fault = text::cp850("un registro que falta en el índice");
     if (!fault.empty())
       return Status::fail(ix->path(), text::cp850("el índice no corresponde a su tabla (") + fault +
                                        text::cp850("); hay que restaurar los índices"));
+    if (Status c = ix->certify(count); !c) return c;
   }
   return {};
 }
 
 void Table::close_indexes() {
   (void)flush();
+  (void)settle();
   indexes_.clear();
   keys_.clear();
   order_ = 0;
@@ -211,26 +252,82 @@ Status Table::recall() {
   return {};
 }
 
-// The record goes to the file in one write, so a reader sees it all old or all new; then
-// each index whose key changed moves its entry.
+// The record goes to the file in one write; then each index whose key changed moves its
+// entry. Those indexes are marked as being updated before the record is written (see ntx.h),
+// so that a workstation cut off anywhere in between leaves them marked for rebuilding; a
+// failure leaves the record pending, so that the next flush writes it again.
+//
+// A record write cut off by a kill can leave the record half old, half new on disk. Nothing
+// in the file format tells such a torn record apart from a sound one: no check can find it.
 Status Table::flush() {
   if (!dirty_) return {};
-  dirty_ = false;
-  modified_ = true;
-  if (Status s = file_->write_at(rec_.data(), rec_.size(), offset_of(recno_)); !s) return s;
+  std::vector<std::size_t> changed;
+  std::vector<std::string> keys(indexes_.size());
   for (std::size_t i = 0; i < indexes_.size(); ++i) {
-    std::string key = indexes_[i]->expr().eval(rec_.data());
-    if (key == keys_[i]) continue;
-    Entry old_entry{keys_[i], keys_[i].empty() ? 0 : recno_};
-    if (Status s = indexes_[i]->replace(old_entry, {key, recno_}); !s) return s;
-    keys_[i] = std::move(key);
+    keys[i] = indexes_[i]->expr().eval(rec_.data());
+    if (keys[i] != keys_[i]) changed.push_back(i);
   }
+  Status s;
+  std::size_t begun = 0;
+  for (; s && begun < changed.size(); ++begun) {
+    s = indexes_[changed[begun]]->begin_update();
+    if (!s) break;
+  }
+  const bool attempted = s.ok();
+  if (s) s = write_record();
+  if (attempted) modified_ = true;
+  std::vector<bool> updated(begun, false);
+  for (std::size_t k = 0; s && k < begun; ++k) {
+    const std::size_t i = changed[k];
+    Entry old_entry{keys_[i], keys_[i].empty() ? 0 : recno_};
+    s = indexes_[i]->replace(old_entry, {keys[i], recno_});
+    updated[k] = s.ok();
+  }
+  const std::uint32_t count = share() == Share::Exclusive || begun == 0 ? count_ : reccount();
+  for (std::size_t k = 0; k < begun; ++k) {
+    // Once the record is on its way to the file, an index not brought up to date with it
+    // stays marked.
+    Status ended = indexes_[changed[k]]->end_update(count, updated[k] || !attempted);
+    if (s && !ended) s = ended;
+  }
+  if (!s) return s;
+  for (std::size_t i : changed) keys_[i] = std::move(keys[i]);
+  dirty_ = false;
   return {};
+}
+
+// The current record to the file, in one write. In shared use the write holds the record's
+// byte in the write window, so that readers without the record's lock wait it out.
+Status Table::write_record() {
+  if (share() == Share::Exclusive) return file_->write_at(rec_.data(), rec_.size(), offset_of(recno_));
+  for (int attempt = 0; !file_->try_lock(kWriteWindow + recno_, 1, LockKind::Write); ++attempt) {
+    if (attempt == 20000) return Status::fail(path(), "el registro " + std::to_string(recno_) + " no deja de leerse");
+    le::pause(attempt);
+  }
+  Status s = file_->write_at(rec_.data(), rec_.size(), offset_of(recno_));
+  file_->unlock(kWriteWindow + recno_, 1);
+  return s;
 }
 
 Status Table::commit() {
   if (Status s = flush(); !s) return s;
+  if (Status s = settle(); !s) return s;
   if (Status s = file_->sync(); !s) return s;
+  return {};
+}
+
+// In exclusive use the record count and the indexes' headers wait for the commit or the
+// close; a crash before is reconciled from the file size, and leaves the indexes marked.
+Status Table::settle() {
+  if (share() != Share::Exclusive) return {};
+  if (count_ != written_count_) {
+    unsigned char h[8] = {};
+    stamp_header(h, count_);
+    if (Status s = file_->write_at(h + 1, 7, 1); !s) return s;
+    written_count_ = count_;
+  }
+  for (auto& ix : indexes_)
+    if (Status s = ix->settle(count_); !s) return s;
   return {};
 }
 
@@ -281,40 +378,79 @@ Status Table::wait_append_lock() {
   return Status::fail(path(), text::cp850("otro puesto bloquea el alta de registros"));
 }
 
+// In shared use the new record enters every index at once with its blank key, all under the
+// indexes' locks, so that the indexes agree with the table at every moment another
+// workstation can look; its appender's key replaces the blank one when the record is
+// released. In exclusive use the entries wait for the release, and the record count in the
+// header for the commit or the close: nobody else can look in between.
 Result<bool> Table::append_blank() {
   if (Status s = flush(); !s) return s;
-  if (!wait_append_lock()) return false;
-  std::uint32_t recno = reccount() + 1;
-  if (!table_locked_) {
-    if (locked_record_ != 0) file_->unlock(kLockBase + locked_record_, 1);
-    locked_record_ = 0;
-    if (!file_->try_lock(kLockBase + recno, 1, LockKind::Write)) {
-      file_->unlock(kLockBase, 1);
+  const bool exclusive = share() == Share::Exclusive;
+  std::size_t begun = 0;
+  Status s;
+  for (; begun < indexes_.size(); ++begun) {
+    s = indexes_[begun]->begin_update();
+    if (!s) break;
+  }
+  auto end_all = [&](std::uint32_t count, const std::vector<bool>& updated, bool attempted) {
+    Status ended;
+    for (std::size_t i = 0; i < begun; ++i) {
+      Status e = indexes_[i]->end_update(count, !attempted || updated[i]);
+      if (ended && !e) ended = e;
+    }
+    return ended;
+  };
+  std::vector<bool> updated(indexes_.size(), exclusive);
+  if (!s) {
+    (void)end_all(count_, updated, false);
+    return s;
+  }
+  std::uint32_t recno = count_ + 1;
+  if (!exclusive) {
+    if (!wait_append_lock()) {
+      (void)end_all(count_, updated, false);
       return false;
     }
-    locked_record_ = recno;
+    recno = reccount() + 1;
+    if (!table_locked_) {
+      if (locked_record_ != 0) file_->unlock(kLockBase + locked_record_, 1);
+      locked_record_ = 0;
+      if (!file_->try_lock(kLockBase + recno, 1, LockKind::Write)) {
+        file_->unlock(kLockBase, 1);
+        (void)end_all(count_, updated, false);
+        return false;
+      }
+      locked_record_ = recno;
+    }
   }
   std::string blank(layout_.record_length, ' ');
   std::string bytes = blank;
   bytes.push_back(static_cast<char>(kEndOfFile));
-  Status s = file_->write_at(bytes.data(), bytes.size(), offset_of(recno));
-  if (s) {
+  s = file_->write_at(bytes.data(), bytes.size(), offset_of(recno));
+  if (s && !exclusive) {
     unsigned char h[8] = {};
     stamp_header(h, recno);
     s = file_->write_at(h + 1, 7, 1);
+    if (s) written_count_ = recno;
   }
-  file_->unlock(kLockBase, 1);
+  if (!exclusive) file_->unlock(kLockBase, 1);
+  std::vector<std::string> keys(indexes_.size());
+  for (std::size_t i = 0; i < indexes_.size(); ++i) {
+    if (exclusive) continue;
+    keys[i] = indexes_[i]->expr().eval(blank.data());
+    if (s) s = indexes_[i]->insert({keys[i], recno});
+    updated[i] = s.ok();
+  }
+  if (Status ended = end_all(recno, updated, true); s && !ended) s = ended;
   if (!s) return s;
   count_ = recno;
   modified_ = true;
   rec_ = std::move(blank);
   recno_ = recno;
   eof_ = bof_ = false;
-  // The new record enters the indexes when it is released, with the key its appender gave
-  // it: one index update instead of a blank key put in and taken out again. Until then only
-  // its appender, who holds its lock, has any use for it.
-  for (std::string& key : keys_) key.clear();
-  dirty_ = true;
+  keys_ = std::move(keys);  // empty in exclusive use: no entry yet
+  // The appender fills the record in: the release writes it.
+  dirty_ = exclusive;
   return true;
 }
 
@@ -322,6 +458,7 @@ Status Table::zap() {
   if (share() != Share::Exclusive) return Status::fail(path(), text::cp850("vaciar la tabla requiere uso exclusivo"));
   dirty_ = false;
   count_ = 0;
+  written_count_ = 0;
   if (Status s = file_->truncate(layout_.header_length + 1); !s) return s;
   unsigned char end = kEndOfFile;
   if (Status s = file_->write_at(&end, 1, layout_.header_length); !s) return s;

@@ -32,6 +32,9 @@ using Condition = std::function<bool(const Table&)>;
 class Table {
  public:
   static constexpr off_t kLockBase = 1000000000;
+  // Record n's write in progress: byte 3,000,000,000 + n, beyond every lock other xBase
+  // programs take.
+  static constexpr off_t kWriteWindow = 3000000000LL;
 
   // Writes an empty table. An existing file is replaced only when `replace` is set.
   static Status create(const std::string& path, const std::vector<FieldDef>& fields,
@@ -49,10 +52,15 @@ class Table {
   // Indexes. The first one attached or created orders the table (order 1); order 0 is the
   // record-number order.
   Status create_index(const std::string& path, std::string_view expression);
+  // Attaches an existing index file; one that needs rebuilding is attached all the same.
   Status attach_index(const std::string& path);
-  Status reindex();
-  // Reads every entry of every index and compares it with the table: a damaged or stale
-  // index gives an error naming it (rebuild it with reindex()).
+  // Rebuilds every index from the table. Records that `blank` calls blank (an append cut off
+  // before anything was written to it) are first marked deleted.
+  Status reindex(const Condition& blank = {});
+  // Finds out whether every index agrees with the table: an index left half-updated (a
+  // workstation killed, a full disk), or whose entries differ from the records, or whose free
+  // pages are not free, gives an error naming it (rebuild it with reindex()). Cheap when the
+  // index's header vouches for its last update; otherwise every entry is read.
   Status check_indexes();
   void close_indexes();
   Status set_order(int order);
@@ -122,6 +130,7 @@ class Table {
     return layout_.header_length + static_cast<off_t>(recno - 1) * layout_.record_length;
   }
   Status read_record(std::uint32_t recno, std::string& out);
+  Status write_record();
   Status load(std::uint32_t recno);
   void adopt(std::uint32_t recno, std::string record);
   // The count last seen; records only ever get added, so any record up to it exists.
@@ -135,6 +144,7 @@ class Table {
   Status scan(bool from_next);
   RecordSource records();
   Status wait_append_lock();
+  Status settle();
 
   std::unique_ptr<FileHandle> file_;
   DbfLayout layout_;
@@ -145,6 +155,7 @@ class Table {
   std::vector<std::string> keys_;  // the current record's keys as its indexes hold them
   std::uint32_t recno_ = 0;
   std::uint32_t count_ = 0;
+  std::uint32_t written_count_ = 0;  // the count as the header holds it
   bool eof_ = true, bof_ = false, found_ = false;
   bool dirty_ = false;
   bool modified_ = false;

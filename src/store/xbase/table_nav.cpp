@@ -2,13 +2,30 @@
 // passing over deleted records while they are hidden.
 
 #include "core/cp850.h"
+#include "store/xbase/ntx_internal.h"
 #include "store/xbase/table.h"
 
 namespace xbase {
 
+// Without the record's lock another workstation may be writing the record while it is read,
+// and a read that overlaps the write could return it half old, half new (a record that
+// straddles two pages of the file most of all). Writers hold a lock of their own on the
+// record's byte in the window after the table lock's bytes for the moment of each write (see
+// write_record()); a reader takes that byte shared for the moment of its read, waiting out a
+// write in progress.
 Status Table::read_record(std::uint32_t recno, std::string& out) {
   out.resize(layout_.record_length);
-  return file_->read_at(out.data(), out.size(), offset_of(recno));
+  if (share() == Share::Exclusive || table_locked_ || locked_record_ == recno)
+    return file_->read_at(out.data(), out.size(), offset_of(recno));
+  for (int attempt = 0; attempt < 20000; ++attempt) {
+    if (file_->try_lock(kWriteWindow + recno, 1, LockKind::Read)) {
+      Status s = file_->read_at(out.data(), out.size(), offset_of(recno));
+      file_->unlock(kWriteWindow + recno, 1);
+      return s;
+    }
+    le::pause(attempt);
+  }
+  return Status::fail(path(), "el registro " + std::to_string(recno) + " no deja de escribirse");
 }
 
 // Makes `recno` current, or the empty record at end of file when there is no such record.
