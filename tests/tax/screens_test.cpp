@@ -1,0 +1,146 @@
+#include "tax/screens/screens.h"
+
+#include <gtest/gtest.h>
+
+#include "entry/accounts_fixture.h"
+
+namespace {
+
+using testing_accounts::Desk;
+using testing_accounts::Values;
+namespace key = console::key;
+
+// Figures of these pages: right-aligned in the 12 characters of "99999,999.99".
+std::string amount(const std::string& shown) { return Desk::amount(shown, 12); }
+
+Values record(std::initializer_list<std::pair<int, double>> set) {
+  Values v(store::kDatosValues, 0.0);
+  for (auto [k, x] : set) v[k - 1] = x;
+  return v;
+}
+
+TEST(AdjustmentScreens, SixPagesInOrderAndTheBaseAsStored) {
+  Desk d;
+  d.ctx.ws.A_DIST1[0] = 10000.00;             // the result of the year
+  d.write("D5", {record({{29, 4000.00}})});   // negative bases available
+  // A1: line 3 increase 500.00. A2: line 2 decrease 200.00. A3 to A5 accepted as shown. A6:
+  // the first reduction of row 11, 2,000.00 (fields 15, 16, 18, 20 before it).
+  d.type("+").keys({key::kEnter, key::kEnter}).type("500").keys({key::kEnter, key::kPageDown}).type(" ");
+  d.type("+").keys({key::kEnter}).type("200").keys({key::kEnter, key::kPageDown}).type(" ");
+  d.type("   ");
+  d.type("+").keys({key::kEnter, key::kEnter, key::kEnter, key::kEnter}).type("2000");
+  d.keys({key::kEnter, key::kPageDown}).type(" ");
+  ASSERT_TRUE(tax::screens::F_SOCAJUST(d.ctx));
+
+  // A1: 10,000.00 + 500.00 = 10,500.00; A2: 10,500.00 - 200.00 = 10,300.00, carried on.
+  EXPECT_EQ(d.records("A1").at(0)[39], 10500.00);
+  EXPECT_EQ(d.records("A2").at(0)[0], 10500.00);
+  EXPECT_EQ(d.records("A5").at(0)[39], 10300.00);
+  // A6: 10 % of 10,300.00 is 1,030.00 of the 2,000.00; the offset claims all 4,000.00 available
+  // (within the 1,000,000.00 minimum, and within 10,300.00 - 1,030.00); 10,300.00 - 1,030.00 -
+  // 4,000.00 = 5,270.00.
+  const Values a6 = d.records("A6").at(0);
+  EXPECT_EQ(a6[3], 1030.00);
+  EXPECT_EQ(a6[24], 4000.00);
+  EXPECT_EQ(a6[39], 5270.00);
+  EXPECT_EQ(d.at(21, 66, 12), amount("5,270.00")) << "the base shown is the one stored";
+  EXPECT_EQ(d.at(9, 36, 12), amount("500.00")) << "increases of all the pages";
+  EXPECT_EQ(d.at(9, 49, 12), amount("200.00")) << "decreases of all the pages";
+  EXPECT_EQ(d.status(), "  + + ");
+  // The flags as a load would give them: losses (1), capped reductions (8), adjustment totals
+  // (9), page "2B".
+  const store::WorkingSet& ws = d.ctx.ws;
+  EXPECT_EQ(ws.M_REGDEDU[0] + ws.M_REGDEDU[7] + ws.M_REGDEDU[8] + ws.M_REGDEDUB, "++++");
+  EXPECT_EQ(ws.M_REGDEDU[2], " ");
+}
+
+TEST(AdjustmentScreens, EscapeLeavesThePageUnstoredAndTheOnesBeforeStored) {
+  Desk d;
+  d.ctx.ws.A_DIST1[0] = 100.00;
+  d.type("  ").keys({key::kEscape});
+  EXPECT_FALSE(tax::screens::F_SOCAJUST(d.ctx));
+  EXPECT_TRUE(d.stored("A1"));
+  EXPECT_TRUE(d.stored("A2"));
+  EXPECT_FALSE(d.stored("A3"));
+  // Escape in the middle of an edit pass stores nothing of that page.
+  Desk e;
+  e.type("+").keys({key::kEnter, key::kEnter}).type("500").keys({key::kEscape});
+  EXPECT_FALSE(tax::screens::F_SOCAJUST(e.ctx));
+  EXPECT_FALSE(e.stored("A1"));
+}
+
+TEST(CreditScreens, APageKeepsTheAppliedAmountsBeyondItsSlots) {
+  Desk d;
+  // "D1": slot 2 pending 100.00, and the amount the liquidation applied in slot 36.
+  d.write("D1", {record({{2, 100.00}, {36, 55.55}})});
+  d.ctx.ws.M_REGDEDU[4] = "+";  // a flag the stored pages do not give: derived again on store
+  // "D5" accepted as shown; "D1" first screen: slot 3 (the second field) 300.00; the second
+  // screen left.
+  d.type(" ");
+  d.type("+").keys({key::kEnter}).type("300").keys({key::kEnter, key::kPageDown, key::kPageDown}).type(" ");
+  d.keys({key::kEscape});
+  d.term.record_screens(true);
+  EXPECT_TRUE(tax::screens::F_SOCDEDUC(d.ctx));
+  EXPECT_FALSE(d.stored("D5")) << "a page accepted without an edit pass is not stored";
+  const Values d1 = d.records("D1").at(0);
+  EXPECT_EQ(d1[1], 100.00);
+  EXPECT_EQ(d1[2], 300.00);
+  EXPECT_EQ(d1[35], 55.55) << "beyond the page's 34 slots";
+  bool total = false;  // the page's total, on row 10, while it was shown
+  for (const std::string& screen : d.term.screens())
+    total = total || testing_accounts::Rows(screen).at(10, 66, 12) == amount("400.00");
+  EXPECT_TRUE(total);
+  // The summary and the flags as a load derives them: the first group 100.00 + 300.00.
+  EXPECT_EQ(d.ctx.ws.A_DEDUC[1], 400.00);
+  EXPECT_EQ(d.ctx.ws.M_REGDEDU[2], "+");
+  EXPECT_EQ(d.ctx.ws.M_REGDEDU[4], " ");
+  EXPECT_EQ(d.status(), "  + + ");
+}
+
+TEST(TaxScreens, EveryCaptionLeavesTheFiguresTheirPlace) {
+  Desk d;
+  // Adjustment pages: a caption on every line's row, clear of the columns of the figures.
+  for (int page = 1; page <= 5; ++page) {
+    const store::TextBlock& block = d.texts.block("AJ", page - 1);
+    for (const tax::AdjustLine& l : tax::adjust_lines(page)) {
+      const std::string line = testing_accounts::block_row(block, l.row);
+      EXPECT_FALSE(testing_accounts::blank(line, 1, 35)) << "page " << page << " line " << l.line;
+      EXPECT_TRUE(testing_accounts::blank(line, 36, 78)) << "page " << page << " line " << l.line << ": " << line;
+    }
+  }
+  // Credit pages: nothing drawn where a field or a figure stands.
+  for (bool coop : {false, true})
+    for (const tax::CreditScreen& s : tax::credit_screens(coop)) {
+      const store::TextBlock& block = d.texts.block("D ", s.block);
+      for (const tax::CreditField& f : s.fields)
+        EXPECT_TRUE(testing_accounts::blank(testing_accounts::block_row(block, f.row), f.col, f.col + (f.percent ? 4 : 11)))
+            << s.section << " slot " << f.slot;
+      for (const tax::CreditShownValue& v : s.shown)
+        EXPECT_TRUE(testing_accounts::blank(testing_accounts::block_row(block, v.row), v.col, v.col + 11))
+            << s.section << " row " << v.row;
+    }
+}
+
+TEST(TaxScreens, TheSubMenuRunsTheAdjustmentsAndLeaves) {
+  Desk d;
+  d.ctx.MPANTAMENU = d.con.save(0, 0, 24, 79);
+  d.ctx.ws.M_REGTRIBU = "4";
+  d.term.record_screens(true);
+  // [8]: the adjustments, left on the first page; [4]: not available yet; then "-".
+  d.type("8").keys({key::kEscape}).type("4").type("x").type("-");
+  tax::screens::ENTRASOC(d.ctx);
+  bool menu = false, cooperatives = false, adjustments = false, later = false;
+  for (const std::string& screen : d.term.screens()) {
+    menu = menu || screen.find("1.5.- OTROS DATOS I.SOCIEDADES") != std::string::npos;
+    cooperatives = cooperatives || screen.find("»[5] Cooperativas") != std::string::npos;
+    adjustments = adjustments || screen.find("AJUSTES AL RESULTADO CONTABLE (A1)") != std::string::npos;
+    later = later || screen.find("TODAVÍA NO DISPONIBLE") != std::string::npos;
+  }
+  EXPECT_TRUE(menu);
+  EXPECT_TRUE(cooperatives) << "the option that applies to a cooperative is marked";
+  EXPECT_TRUE(adjustments);
+  EXPECT_TRUE(later);
+  EXPECT_EQ(d.term.pending(), 0u);
+}
+
+}  // namespace
