@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
 #include "entry/accounts_fixture.h"
 
 namespace {
@@ -69,6 +73,21 @@ TEST(AdjustmentScreens, EscapeLeavesThePageUnstoredAndTheOnesBeforeStored) {
   EXPECT_FALSE(e.stored("A1"));
 }
 
+TEST(AdjustmentScreens, APercentageAboveOneHundredIsRefused) {
+  // The percentage of the offset is the ninth field of "A6"; its three digits fill it and leave
+  // it, then the page is left. Above 100 the warning sounds once more and the field stays.
+  auto bells = [](const char* typed) {
+    Desk d;
+    d.type("     +");
+    for (int i = 0; i < 8; ++i) d.keys({key::kEnter});
+    d.type(typed).keys({key::kEscape});
+    EXPECT_FALSE(tax::screens::F_SOCAJUST(d.ctx));
+    EXPECT_FALSE(d.stored("A6"));
+    return d.term.bells();
+  };
+  EXPECT_EQ(bells("150"), bells("050") + 1);
+}
+
 TEST(CreditScreens, APageKeepsTheAppliedAmountsBeyondItsSlots) {
   Desk d;
   // "D1": slot 2 pending 100.00, and the amount the liquidation applied in slot 36.
@@ -126,21 +145,78 @@ TEST(TaxScreens, TheSubMenuRunsTheAdjustmentsAndLeaves) {
   d.ctx.MPANTAMENU = d.con.save(0, 0, 24, 79);
   d.ctx.ws.M_REGTRIBU = "4";
   d.term.record_screens(true);
-  // [8]: the adjustments, left on the first page; [4]: not available yet; then "-".
-  d.type("8").keys({key::kEscape}).type("4").type("x").type("-");
+  // [8]: the adjustments, left on the first page; [4]: not available yet; [1] the shareholders'
+  // list and [7] the related-party list, each left at once; then "-".
+  d.type("8").keys({key::kEscape}).type("4").type("x");
+  d.type("1").keys({key::kEscape}).type("7").keys({key::kEscape}).type("-");
   tax::screens::ENTRASOC(d.ctx);
-  bool menu = false, cooperatives = false, adjustments = false, later = false;
+  bool menu = false, cooperatives = false, adjustments = false, later = false, lists = false, related = false;
   for (const std::string& screen : d.term.screens()) {
     menu = menu || screen.find("1.5.- OTROS DATOS I.SOCIEDADES") != std::string::npos;
     cooperatives = cooperatives || screen.find("»[5] Cooperativas") != std::string::npos;
     adjustments = adjustments || screen.find("AJUSTES AL RESULTADO CONTABLE (A1)") != std::string::npos;
     later = later || screen.find("TODAVÍA NO DISPONIBLE") != std::string::npos;
+    lists = lists || screen.find("SOCIOS O PARTÍCIPES DE LA ENTIDAD") != std::string::npos;
+    related = related || screen.find("OPERACIONES CON PERSONAS O ENTIDADES VINCULADAS") != std::string::npos;
   }
+  EXPECT_TRUE(lists);
+  EXPECT_TRUE(related);
   EXPECT_TRUE(menu);
   EXPECT_TRUE(cooperatives) << "the option that applies to a cooperative is marked";
   EXPECT_TRUE(adjustments);
   EXPECT_TRUE(later);
   EXPECT_EQ(d.term.pending(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Perl's XBase module stands in for the other programs of the office that read our tables.
+std::string run_perl(const std::string& dir, const std::string& script) {
+  const std::string file = dir + "/read.pl";
+  std::ofstream(file) << "use strict; use XBase;\n" << script;
+  std::string out;
+  FILE* p = ::popen(("perl " + file + " 2>&1").c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  std::size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+TEST(TaxScreens, AnOutsideReaderFindsTheSlotsInTheirFields) {
+  if (std::system("perl -MXBase -e 1 >/dev/null 2>&1") != 0) GTEST_SKIP() << "perl with XBase is not installed";
+  Desk d;
+  d.ctx.ws.A_DIST1[0] = 10000.00;
+  d.write("D5", {record({{29, 4000.00}})});
+  d.write("D1", {record({{2, 100.00}, {36, 55.55}})});
+  // The six pages, the first reduction of "A6" 2,000.00 (as in the test above); then the credit
+  // pages: "D5" accepted, "D1" with slot 3 = 300.00, the rest left.
+  d.type(" ").type(" ").type("   ");
+  d.type("+").keys({key::kEnter, key::kEnter, key::kEnter, key::kEnter}).type("2000");
+  d.keys({key::kEnter, key::kPageDown}).type(" ");
+  ASSERT_TRUE(tax::screens::F_SOCAJUST(d.ctx));
+  d.type(" ");
+  d.type("+").keys({key::kEnter}).type("300").keys({key::kEnter, key::kPageDown, key::kPageDown}).type(" ");
+  d.keys({key::kEscape});
+  ASSERT_TRUE(tax::screens::F_SOCDEDUC(d.ctx));
+
+  // Field n + 2 holds slot n: "A6" slot 4 in field 6, slot 25 in 27, slot 40 in 42; "D5" slot 29
+  // in 31; "D1" slots 2, 3 in 4, 5 and the applied slot 36 in 38. 10,000.00 - 1,000.00 (10 %)
+  // - 4,000.00 = 5,000.00.
+  const std::string out = run_perl(d.folder.dir.string(),
+      "my $t = XBase->new('" + d.folder.path("SOCDATOS.DBF") + "') or die XBase->errstr;\n"
+      "my %want = ('A6' => [6, 27, 42], 'D5' => [31], 'D1' => [4, 5, 38]);\n"
+      "for my $i (0 .. $t->last_record) {\n"
+      "  my @r = $t->get_record($i); next if $r[0];\n"
+      "  next unless $want{$r[2]};\n"
+      "  print join(' ', $r[1], $r[2], map { $r[$_] + 0 } @{$want{$r[2]}}), \"\\n\";\n"
+      "}\n");
+  EXPECT_NE(out.find("7 A6 1000 4000 5000\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("7 D5 4000\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("7 D1 100 300 55.55\n"), std::string::npos) << out;
 }
 
 }  // namespace
