@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "entry/accounts_fixture.h"
+#include "shell/kit.h"
 
 namespace {
 
@@ -71,6 +72,26 @@ TEST(AdjustmentScreens, EscapeLeavesThePageUnstoredAndTheOnesBeforeStored) {
   e.type("+").keys({key::kEnter, key::kEnter}).type("500").keys({key::kEscape});
   EXPECT_FALSE(tax::screens::F_SOCAJUST(e.ctx));
   EXPECT_FALSE(e.stored("A1"));
+}
+
+TEST(AdjustmentScreens, ARecordLockedElsewhereCanBeGivenUpKeepingThePagesBefore) {
+  Desk d;
+  d.write("A2", {record({{1, 123.00}})});
+  // Another workstation keeps the record of "A2" locked.
+  xbase::Workspace other;
+  testing_tables::open_all(other, d.folder);
+  xbase::Table& datos = *other.alias("DATOS");
+  ASSERT_TRUE(datos.seek(store::section_key(Desk::kCompany, "A2")));
+  ASSERT_TRUE(datos.lock_record());
+  // A1 and A2 accepted; the store of A2 waits its half-seconds (each ended by a key) and then
+  // offers to try again: "-" gives up, which ends the program.
+  d.type("  ");
+  for (int i = 0; i < static_cast<int>(tax::screens::kLockSeconds * 2); ++i) d.type("x");
+  d.type("-");
+  EXPECT_THROW(tax::screens::F_SOCAJUST(d.ctx), shell::QuitProgram);
+  EXPECT_TRUE(d.stored("A1"));
+  EXPECT_EQ(d.records("A2").at(0)[0], 123.00) << "nothing of A2 was written";
+  EXPECT_EQ(d.term.pending(), 0u);
 }
 
 TEST(AdjustmentScreens, APercentageAboveOneHundredIsRefused) {

@@ -39,12 +39,6 @@ Slots load(shell::Context& ctx, const std::string& code) {
   return ctx.sections().read_data(entry::company(ctx), code, 1, store::kDatosValues)[0];
 }
 
-bool store_page(shell::Context& ctx, const std::string& code, const Slots& s) {
-  if (!entry::store_data(ctx, code, {s})) return false;
-  refresh_flags(ctx);
-  return true;
-}
-
 }  // namespace
 
 bool F_AJUST1(shell::Context& ctx, int page, Running& run) {
@@ -189,7 +183,7 @@ bool F_AJUST2(shell::Context& ctx, const Running& run) {
     co[26] = s[26];
     co[27] = money::cents(s[14] - s[15]);
     co[28] = money::cents(s[17] - s[27]);
-    if (!entry::store_data(ctx, "CO", {co})) return false;
+    if (!entry::store_data(ctx, "CO", {co}, kLockSeconds)) return false;
   }
   return true;
 }

@@ -28,6 +28,12 @@ void refresh_flags(shell::Context& ctx) {
   store::refresh_tax_flags(sections, ctx.ws, entry::company(ctx));
 }
 
+bool store_page(shell::Context& ctx, std::string_view code, const Slots& slots) {
+  if (!entry::store_data(ctx, code, {slots}, kLockSeconds)) return false;
+  refresh_flags(ctx);
+  return true;
+}
+
 namespace {
 
 bool cooperative(const shell::Context& ctx) { return ctx.ws.M_REGTRIBU == "4"; }
@@ -80,9 +86,7 @@ bool F_DEDUC(shell::Context& ctx, const CreditScreen& screen) {
     case entry::PageEnd::Edited: break;
   }
   paint_totals(ctx, screen, s);
-  if (!entry::store_data(ctx, screen.section, {s})) return false;
-  refresh_flags(ctx);
-  return true;
+  return store_page(ctx, screen.section, s);
 }
 
 bool F_SOCDEDUC(shell::Context& ctx) {

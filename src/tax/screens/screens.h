@@ -18,6 +18,13 @@ inline constexpr std::string_view kAmountMask = "99999,999.99";
 inline constexpr std::string_view kPercentMask = "99.99";
 inline constexpr std::string_view kOffsetPercentMask = "999";
 
+// How long a store of these pages waits for a record another workstation keeps locked before
+// it offers to try again or to give up (the pages accepted before stay stored).
+inline constexpr double kLockSeconds = 10;
+
+// Stores a page of these screens (one record of DATOS) and derives the flags again.
+bool store_page(shell::Context& ctx, std::string_view code, const Slots& slots);
+
 // Draws the screen block `index` blocks after the one keyed `key`.
 void draw_block(shell::Context& ctx, std::string_view key, int index);
 
