@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -135,6 +136,53 @@ TEST(CreditScreens, APageKeepsTheAppliedAmountsBeyondItsSlots) {
   EXPECT_EQ(d.ctx.ws.M_REGDEDU[2], "+");
   EXPECT_EQ(d.ctx.ws.M_REGDEDU[4], " ");
   EXPECT_EQ(d.status(), "  + + ");
+}
+
+TEST(CreditScreens, EveryPageStoredAfterAnEditPassKeepsWhatLiesBeyondIt) {
+  Desk d;
+  // The applied amounts the liquidation stores past each page's own slots: "D1" 35 to 37
+  // (page 34), "D3" to 57 (page 32), "D4" 25 to 32 (page 24), "D8" 41 (page 40).
+  struct Beyond {
+    const char* section;
+    int slot;
+    double amount;
+  };
+  const Beyond beyond[] = {{"D1", 37, 1.01}, {"D3", 57, 2.02}, {"D4", 32, 3.03}, {"D8", 41, 4.04}};
+  for (const Beyond& b : beyond) d.write(b.section, {record({{b.slot, b.amount}})});
+  // Every screen: an edit pass read to its end pass by pass, then accepted.
+  for (const tax::CreditScreen& screen : tax::credit_screens(false)) {
+    int passes = 0;
+    for (const tax::CreditField& f : screen.fields) passes = std::max(passes, f.pass + 1);
+    d.type("+");
+    for (int p = 0; p < passes; ++p) d.keys({key::kPageDown});
+    d.type(" ");
+  }
+  EXPECT_TRUE(tax::screens::F_SOCDEDUC(d.ctx));
+  EXPECT_EQ(d.term.pending(), 0u);
+  for (const char* code : {"D5", "D1", "D2", "D3", "D7", "D8", "D4", "D6"}) EXPECT_TRUE(d.stored(code)) << code;
+  for (const Beyond& b : beyond) EXPECT_EQ(d.records(b.section).at(0)[b.slot - 1], b.amount) << b.section;
+}
+
+TEST(AdjustmentScreens, ACooperativeReductionAndItsResults) {
+  Desk d;
+  d.ctx.ws.M_REGTRIBU = "4";
+  d.ctx.ws.A_DIST1[0] = 10000.00;
+  // A1: line 2 increase 250.00 (the cooperative's own line), line 3 increase 100.00; the other
+  // pages accepted as shown.
+  d.type("+").type("250").keys({key::kEnter, key::kEnter}).type("100").keys({key::kEnter, key::kPageDown});
+  d.type(" ").type("     ");
+  ASSERT_TRUE(tax::screens::F_SOCAJUST(d.ctx));
+  // 10,000.00 + 250.00 + 100.00 = 10,350.00; half of it, 5,175.00, is the reduction preset and
+  // applied; the base 5,175.00.
+  const Values a6 = d.records("A6").at(0);
+  EXPECT_EQ(a6[18], 5175.00);
+  EXPECT_EQ(a6[26], 5175.00);
+  EXPECT_EQ(a6[39], 5175.00);
+  EXPECT_EQ(d.at(21, 66, 12), amount("5,175.00"));
+  // "CO" values 25 to 29: increases 100.00 + line 2 250.00; decreases 0 + 0 + slot 4 (0);
+  // the reduction; slot 15 - 16; slot 18 - 28.
+  const Values co = d.records("CO").at(0);
+  EXPECT_EQ((std::vector<double>(co.begin() + 24, co.begin() + 29)), (std::vector<double>{350.00, 0, 5175.00, 0, 0}));
 }
 
 TEST(TaxScreens, EveryCaptionLeavesTheFiguresTheirPlace) {
