@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "entry/identification.h"
 #include "shell/company_prompt.h"
+#include "tax/screens/screens.h"
 #include "utilities/maintenance.h"
 
 namespace app {
@@ -36,7 +37,7 @@ void prepare_declarations(Context& ctx) {
     ctx.MMENSAJE = "(+) Alta ";
     menu_title(ctx, " 1.- PREPARAR DECLARACIONES ");
     if (shell::F_RENTA(ctx) == "-") return;
-    entry::F_SOCENTRA(ctx);
+    entry::F_SOCENTRA(ctx, {.other_tax_data = tax::screens::ENTRASOC});
   }
 }
 

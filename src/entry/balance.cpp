@@ -82,11 +82,13 @@ PageEnd page_cycle(shell::Context& ctx, const std::function<void()>& groups) {
   }
 }
 
-bool store_data(shell::Context& ctx, std::string_view code, const std::vector<store::Values>& records) {
+bool store_data(shell::Context& ctx, std::string_view code, const std::vector<store::Values>& records,
+                double lock_seconds) {
   const std::string what = "NO SE PUEDE GRABAR EL APARTADO " + std::string(code) + " EN";
   // The system's message names the file that failed.
   return shell::retry_until_done(ctx, what, "SOCDATOS.DBF", [&] {
     store::Sections sections = ctx.sections();
+    sections.limit_lock_waits(lock_seconds);
     xbase::Status s = sections.write_data(company(ctx), code, records);
     return s ? sections.stored(register_record(ctx), code) : s;
   });

@@ -64,7 +64,10 @@ PageEnd page_cycle(shell::Context& ctx, const std::function<void()>& groups);
 
 // Stores a DATOS section of the open company, resets its status codes and applies the commit
 // flag. A failure is told with the table's name and offered again; false when the user gives up.
-bool store_data(shell::Context& ctx, std::string_view code, const std::vector<store::Values>& records);
+// `lock_seconds` limits each wait for a record lock (0 waits without limit); a record still
+// locked after it is such a failure.
+bool store_data(shell::Context& ctx, std::string_view code, const std::vector<store::Values>& records,
+                double lock_seconds = 0);
 
 // ---- The balance sheet ---------------------------------------------------------------------
 

@@ -312,7 +312,7 @@ void ENTRACAR(Context& ctx) {
   carac.set_hide_deleted(hidden);
 }
 
-void F_SOCENTRA(Context& ctx) {
+void F_SOCENTRA(Context& ctx, const DeclarationScreens& screens) {
   ctx.mem["MMEMLASER"] = std::string("-");
   ctx.MMENSAJE.clear();  // the company prompt's hint is not for the screens
   if (ctx.MNUMERO == 999) {
@@ -354,6 +354,10 @@ void F_SOCENTRA(Context& ctx) {
       case '2': ENTRABAL(ctx); break;
       case '3': ENTRAPER(ctx); break;
       case '4': ENTRACAM(ctx); break;
+      case '5':
+        if (screens.other_tax_data) screens.other_tax_data(ctx);
+        else shell::not_available(ctx);
+        break;
       case '8':
         if (empre.get("ESTADO").text() != "- " && empre.get("ESTADO").text() != "+ ") {
           shell::tell(ctx, text::cp850("¡ IMPUESTO DE SOCIEDADES INACABADO ! ... "));

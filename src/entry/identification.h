@@ -3,12 +3,21 @@
 // creation of a new company and its number), the activities list, the characteristics screen
 // and the administrators list.
 
+#include <functional>
+
 #include "shell/context.h"
 
 namespace entry {
 
+// The options of the declaration menu that screens above this layer serve (the other tax
+// data, the review of the return and of the accounts); an option without one is not
+// available yet.
+struct DeclarationScreens {
+  std::function<void(shell::Context&)> other_tax_data;  // option [5]
+};
+
 // The declaration menu of the open company (MNUMERO 999: a new company is created first).
-void F_SOCENTRA(shell::Context& ctx);
+void F_SOCENTRA(shell::Context& ctx, const DeclarationScreens& screens = {});
 // The identification sequence (option 1).
 void ENTRACAR(shell::Context& ctx);
 // The register screen; false when abandoned (for a new company: nothing was created).

@@ -114,7 +114,7 @@ std::vector<Sections::ListRecord> Sections::read_list_records(int company, std::
 }
 
 Status Sections::lock(Table& t) {
-  if (xbase::reclock(t, 0, wait_)) return {};
+  if (xbase::reclock(t, lock_seconds_, wait_)) return {};
   return Status::fail(t.path() + ": record " + std::to_string(t.recno()) + " cannot be locked");
 }
 
@@ -126,7 +126,7 @@ Status Sections::next_record(Table& t, int company, std::string_view code, bool 
     if (Status s = lock(t); !s) return s;
     return t.deleted() ? t.recall() : Status();  // a deleted record of the section is reused
   }
-  if (!xbase::addrec(t, 0, wait_)) return Status::fail(t.path() + ": a record cannot be appended");
+  if (!xbase::addrec(t, lock_seconds_, wait_)) return Status::fail(t.path() + ": a record cannot be appended");
   if (Status s = t.put(1, value::Value(company)); !s) return s;
   return t.put(2, value::Value(text::pad(code, 2)));
 }

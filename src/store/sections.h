@@ -55,6 +55,11 @@ class Sections {
       : db_(db), wait_(std::move(wait)), commit_each_(commit_each),
         on_read_failure_(std::move(on_read_failure)) {}
 
+  // Lock waits of the stores limited to `seconds` (0, the default, waits without limit): a
+  // record another workstation keeps locked then fails the store, which the screen offers to
+  // try again or to give up.
+  void limit_lock_waits(double seconds) { lock_seconds_ = seconds; }
+
   // Whether the section exists (positions its table on its first record).
   bool exists(const char* alias, int company, std::string_view code);
   // Readers throw ReadFailed when a read fails and is not tried again.
@@ -103,6 +108,7 @@ class Sections {
   xbase::KeyWait wait_;
   bool commit_each_;
   ReadFailureHandler on_read_failure_;
+  double lock_seconds_ = 0;
 };
 
 // The status codes a stored section resets: nullptr leaves a code as it is.

@@ -43,4 +43,27 @@ class Sections;
 // table afterwards. Locks nothing and writes nothing.
 bool F_DATOSINI(Sections& sections, xbase::Workspace& db, WorkingSet& ws, int company);
 
+// The sections the page-presence flags and the credits summary come from: the credit pages
+// "D1" to "D8" and the adjustment pages "A1" to "A6", each with every value of its record.
+struct TaxPages {
+  struct Page {
+    bool found = false;
+    std::vector<double> v;  // value n is element n - 1; zeros when the section is missing
+    double operator[](int value) const { return v[value - 1]; }
+  };
+  Page D1, D2, D3, D4, D5, D6, D7, D8, A1, A2, A3, A4, A5, A6;
+};
+// Reads them for a company.
+TaxPages read_tax_pages(Sections& sections, int company);
+
+// The page-presence flags (M_REGDEDU1 to 9, M_REGDEDUB, M_RESERCAN) and the credits summary
+// A_DEDUC from the stored pages, under the regime in ws.M_REGTRIBU. Every flag is derived
+// anew, so a flag clears when its data goes away. The loader and every store of a credit or
+// adjustment page go through this one routine: the review and the outputs read the flags as
+// it sets them. A negative amount on a credit page is nothing pending: it counts as 0 in the
+// summary.
+void derive_tax_flags(const TaxPages& pages, WorkingSet& ws);
+// Reads the pages and derives: what a store of a credit or adjustment page runs afterwards.
+void refresh_tax_flags(Sections& sections, WorkingSet& ws, int company);
+
 }  // namespace store

@@ -213,3 +213,46 @@ TEST(WorkingSet, LoadingAnotherCompanyLeavesNothingOfTheFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// The flags as one string: M_REGDEDU1 to 9, then M_REGDEDUB and M_RESERCAN ("+" or ".").
+std::string flags(const WorkingSet& ws) {
+  std::string out;
+  for (const std::string& f : ws.M_REGDEDU) out += f == "+" ? '+' : '.';
+  out += ws.M_REGDEDUB == "+" ? '+' : '.';
+  out += ws.M_RESERCAN == "+" ? '+' : '.';
+  return out;
+}
+
+TEST(WorkingSet, FlagsFollowEveryStoreOfAPage) {
+  Folder f;
+  Station s(f);
+  s.load(7);
+  // Each step stores one page as a screen would and derives the flags again, as every store of a
+  // credit or adjustment page does; the flags are those a fresh load gives.
+  struct Step {
+    const char* code;
+    std::initializer_list<std::pair<int, double>> values;
+    const char* flags;  // 1 to 9, B, reserve
+  };
+  const Step steps[] = {
+      {"D4", {{3, 500.00}}, "...+......."},       // own-limit credits: flag 4
+      {"D4", {}, "..........."},                  // its data gone: cleared
+      {"A6", {{29, 100.00}}, ".......+.+."},      // a capped reduction: flag 8 and page "2B"
+      {"A6", {{40, -10.00}}, "+.........."},      // a negative base: flag 1; the reduction gone
+      {"A1", {{3, 10.00}, {23, 10.00}}, "+.......+.."},  // adjustment totals: flag 9
+      {"D6", {{15, 1.00}}, "+.......+.+"},        // the reserve
+      {"A1", {}, "+.........+"},
+  };
+  for (const Step& step : steps) {
+    s.data(7, step.code, step.values);
+    store::refresh_tax_flags(s.sec, s.ws, 7);
+    EXPECT_EQ(flags(s.ws), step.flags) << step.code;
+    WorkingSet fresh;
+    ASSERT_TRUE(store::F_DATOSINI(s.sec, s.db, fresh, 7));
+    EXPECT_EQ(flags(fresh), step.flags) << step.code << " on loading";
+  }
+}
+
+}  // namespace

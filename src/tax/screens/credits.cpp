@@ -1,0 +1,98 @@
+#include "tax/screens/screens.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/money.h"
+#include "entry/balance.h"
+#include "entry/entry.h"
+#include "shell/kit.h"
+#include "shell/mask.h"
+#include "store/tables.h"
+
+namespace tax::screens {
+
+void draw_block(shell::Context& ctx, std::string_view key, int index) {
+  if (index == 0 || !ctx.texts) {
+    shell::F_TITULO(ctx, key);
+    return;
+  }
+  // A screen block is 19 lines: step to the last line of the block before the one wanted.
+  ctx.texts->seek(key);
+  for (int i = 0; i < 19 * index - 1; ++i) ctx.texts->skip();
+  shell::F_TITULO(ctx, "NO");
+}
+
+void refresh_flags(shell::Context& ctx) {
+  store::Sections sections = ctx.sections();
+  store::refresh_tax_flags(sections, ctx.ws, entry::company(ctx));
+}
+
+bool store_page(shell::Context& ctx, std::string_view code, const Slots& slots) {
+  if (!entry::store_data(ctx, code, {slots}, kLockSeconds)) return false;
+  refresh_flags(ctx);
+  return true;
+}
+
+namespace {
+
+bool cooperative(const shell::Context& ctx) { return ctx.ws.M_REGTRIBU == "4"; }
+
+void paint_totals(shell::Context& ctx, const CreditScreen& screen, Slots& s) {
+  F_DEDUC_totals(screen, s, cooperative(ctx));
+  for (const CreditShownValue& v : screen.shown)
+    entry::paint_computed(ctx, v.row, v.col, shown_value(v, s, ctx.ws.A_DEDUC), kAmountMask);
+}
+
+}  // namespace
+
+bool F_DEDUC(shell::Context& ctx, const CreditScreen& screen) {
+  draw_block(ctx, "D ", screen.block);
+  // The whole record: the applied amounts the liquidation keeps beyond the page's own slots
+  // are stored back as they were read.
+  Slots s = ctx.sections().read_data(entry::company(ctx), screen.section, 1, store::kDatosValues)[0];
+  paint_totals(ctx, screen, s);
+
+  int passes = 0;
+  for (const CreditField& f : screen.fields) passes = std::max(passes, f.pass + 1);
+  auto groups = [&] {
+    for (int pass = 0; pass < passes; ++pass) {
+      for (const CreditField& f : screen.fields) {
+        if (f.pass != pass) continue;
+        const std::string name = "ADEDUC[" + std::to_string(f.slot) + "]";
+        double& slot = s[f.slot - 1];
+        std::function<bool()> valid;
+        if (f.percent)
+          valid = [&ctx, &slot] {
+            if (slot >= 0 && slot <= 100) return true;
+            ctx.warn();
+            return false;
+          };
+        else
+          valid = [&ctx, &screen, &s] {
+            paint_totals(ctx, screen, s);
+            return true;
+          };
+        shell::F_GET(ctx, f.row, f.col, shell::Var(name, slot),
+                     std::string(f.percent ? kPercentMask : kAmountMask), {}, valid);
+      }
+      entry::read_or_show(ctx);
+    }
+  };
+
+  switch (entry::page_cycle(ctx, groups)) {
+    case entry::PageEnd::Left: return false;
+    case entry::PageEnd::Viewed: return true;  // nothing changed: nothing stored
+    case entry::PageEnd::Edited: break;
+  }
+  paint_totals(ctx, screen, s);
+  return store_page(ctx, screen.section, s);
+}
+
+bool F_SOCDEDUC(shell::Context& ctx) {
+  for (const CreditScreen& screen : credit_screens(cooperative(ctx)))
+    if (!F_DEDUC(ctx, screen)) break;
+  return true;
+}
+
+}  // namespace tax::screens

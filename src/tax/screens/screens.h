@@ -1,0 +1,50 @@
+#pragma once
+// The screens of the other tax data: the sub-menu "Otros datos I. Sociedades", the
+// accounting-to-tax adjustment pages and the loss carry-forward and credit pages. They run on
+// the data-screen cycle of the accounts screens and store through the section records; the
+// arithmetic is tax/adjustments.h and tax/credits.h.
+
+#include <string_view>
+
+#include "shell/context.h"
+#include "tax/adjustments.h"
+#include "tax/credits.h"
+
+namespace tax::screens {
+
+// Edit mask of the amounts of these pages, of the percentages of the credit pages, and of
+// the percentage of the offset on "A6".
+inline constexpr std::string_view kAmountMask = "99999,999.99";
+inline constexpr std::string_view kPercentMask = "99.99";
+inline constexpr std::string_view kOffsetPercentMask = "999";
+
+// How long a store of these pages waits for a record another workstation keeps locked before
+// it offers to try again or to give up (the pages accepted before stay stored).
+inline constexpr double kLockSeconds = 10;
+
+// Stores a page of these screens (one record of DATOS) and derives the flags again.
+bool store_page(shell::Context& ctx, std::string_view code, const Slots& slots);
+
+// Draws the screen block `index` blocks after the one keyed `key`.
+void draw_block(shell::Context& ctx, std::string_view key, int index);
+
+// The sub-menu of option [5] of the declaration menu.
+void ENTRASOC(shell::Context& ctx);
+
+// The six adjustment pages in order; true when all were accepted (each accepted page is
+// stored at once).
+bool F_SOCAJUST(shell::Context& ctx);
+// Page 1 to 5 of increases and decreases; true when accepted and stored.
+bool F_AJUST1(shell::Context& ctx, int page, Running& run);
+// The final page "A6"; true when accepted and stored.
+bool F_AJUST2(shell::Context& ctx, const Running& run);
+
+// The carry-forward and credit pages in their order, until one is left. Always true.
+bool F_SOCDEDUC(shell::Context& ctx);
+// One credit screen; true when accepted (stored only after an edit pass).
+bool F_DEDUC(shell::Context& ctx, const CreditScreen& screen);
+
+// After a credit or adjustment page is stored: the flags and the credits summary again.
+void refresh_flags(shell::Context& ctx);
+
+}  // namespace tax::screens
