@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/cp850.h"
+#include "store/xbase/files.h"
 #include "store/xbase/ntx_internal.h"
 
 namespace xbase {
@@ -18,21 +19,7 @@ Status Table::create(const std::string& path, const std::vector<FieldDef>& field
   bytes.push_back(static_cast<char>(kEndOfFile));
   // A new table is written beside its final name and renamed into place, so that no one
   // ever opens a half-written header.
-  std::string temp = path + ".new";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return Status::fail(path, "no se puede crear: " + system_reason(errno));
-  bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-  ::close(fd);
-  if (!written) { ::unlink(temp.c_str()); return Status::fail(path, "no se puede escribir"); }
-  if (!replace && ::access(path.c_str(), F_OK) == 0) {
-    ::unlink(temp.c_str());
-    return Status::fail(path, "el fichero ya existe");
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return Status::fail(path, "no se puede crear: " + system_reason(errno));
-  }
-  return {};
+  return write_whole_file(path, bytes, replace, false);
 }
 
 Result<std::unique_ptr<Table>> Table::open(const std::string& path, Share share) {
