@@ -86,6 +86,35 @@ void BM_SeekAndLoadCompany(benchmark::State& state) {
 }
 BENCHMARK(BM_SeekAndLoadCompany)->Unit(benchmark::kMicrosecond);
 
+// The check of every index against its table at start-up: cheap while each index's header
+// vouches for its last update, a full comparison of every entry with its record otherwise
+// (the header's record made stale before each run, as after an update by another program).
+void check_all(benchmark::State& state, bool full) {
+  ensure_folder();
+  console::MemoryTerminal term;
+  console::Console con(term);
+  shell::Context ctx(con, kFolder);
+  ctx.drive_root = "/tmp/dorvane-bench-full";
+  if (!app::load_configuration(ctx) || !app::open_tables(ctx)) std::abort();
+  for (auto _ : state) {
+    if (full) {
+      state.PauseTiming();
+      for (const auto& def : store::tables()) {
+        std::fstream f(kFolder + "/" + def.file + ".NDX", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(1008);
+        f.write("\xFF\xFF\xFF\xFF", 4);  // no table has that many records
+      }
+      state.ResumeTiming();
+    }
+    for (const auto& def : store::tables())
+      if (!ctx.db.alias(def.alias)->check_indexes()) std::abort();
+  }
+}
+void BM_CheckIndexesAtStartUp(benchmark::State& state) { check_all(state, false); }
+void BM_CheckIndexesFully(benchmark::State& state) { check_all(state, true); }
+BENCHMARK(BM_CheckIndexesAtStartUp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CheckIndexesFully)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -120,6 +120,91 @@ void BM_SharedAppend(benchmark::State& state) {
 }
 BENCHMARK(BM_SharedAppend)->Unit(benchmark::kMicrosecond)->Iterations(10000);
 
+// The same appends in exclusive use.
+void BM_ExclusiveAppend(benchmark::State& state) {
+  auto t = xbase::Table::open(folder() + "/DATOS.DBF", xbase::Share::Exclusive);
+  (void)(*t)->attach_index(folder() + "/DATOS.NDX");
+  int i = 0;
+  for (auto _ : state) {
+    std::string key = key_of(i++);
+    if (!xbase::addrec(**t, 0) || !(*t)->put(1, std::stoi(key.substr(0, 3))) ||
+        !(*t)->put(2, key.substr(3)) || !(*t)->unlock())
+      state.SkipWithError("append");
+  }
+}
+BENCHMARK(BM_ExclusiveAppend)->Unit(benchmark::kMicrosecond)->Iterations(10000);
+
+void BM_ExclusiveSeek(benchmark::State& state) {
+  auto t = xbase::Table::open(folder() + "/DATOS.DBF", xbase::Share::Exclusive);
+  (void)(*t)->attach_index(folder() + "/DATOS.NDX");
+  std::mt19937 rng(1);
+  std::vector<std::string> keys;
+  for (int i = 0; i < kRecords; ++i) keys.push_back(key_of(static_cast<int>(rng() % kRecords)));
+  std::size_t i = 0;
+  for (auto _ : state) {
+    if (!(*t)->seek(keys[i++ % keys.size()]) || !(*t)->found()) state.SkipWithError("seek");
+  }
+}
+BENCHMARK(BM_ExclusiveSeek)->Unit(benchmark::kMicrosecond);
+
+// A table of 100,000 records built by appends into an empty indexed table, shared or
+// exclusive, closed at the end.
+void build(benchmark::State& state, xbase::Share share) {
+  const std::string path = folder() + "/BUILD.DBF", index = folder() + "/BUILD.NDX";
+  std::vector<xbase::FieldDef> fields{{"EMPRESA", 'N', 3, 0}, {"APARTADO", 'C', 2, 0}};
+  for (int i = 1; i <= 70; ++i) fields.push_back({"V" + std::to_string(i), 'N', 12, 2});
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove(index);
+    (void)xbase::Table::create(path, fields, true);
+    {
+      auto t = xbase::Table::open(path);
+      (void)(*t)->create_index(index, "str(EMPRESA,3)+APARTADO");
+    }
+    state.ResumeTiming();
+    auto t = xbase::Table::open(path, share);
+    (void)(*t)->attach_index(index);
+    for (int i = 0; i < kRecords; ++i) {
+      std::string key = key_of(i);
+      if (!xbase::addrec(**t, 0) || !(*t)->put(1, std::stoi(key.substr(0, 3))) ||
+          !(*t)->put(2, key.substr(3)) || !(*t)->put(3, 1234.56) || !(*t)->unlock()) {
+        state.SkipWithError("append");
+        break;
+      }
+    }
+    t->reset();
+  }
+}
+void BM_SharedBuild(benchmark::State& state) { build(state, xbase::Share::Shared); }
+void BM_ExclusiveBuild(benchmark::State& state) { build(state, xbase::Share::Exclusive); }
+BENCHMARK(BM_SharedBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExclusiveBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The check of the index against its table: vouched for by the index's header, and in full.
+void BM_CheckIndexVouched(benchmark::State& state) {
+  auto t = xbase::Table::open(folder() + "/DATOS.DBF");
+  (void)(*t)->attach_index(folder() + "/DATOS.NDX");
+  for (auto _ : state)
+    if (!(*t)->check_indexes()) state.SkipWithError("check");
+}
+BENCHMARK(BM_CheckIndexVouched)->Unit(benchmark::kMicrosecond);
+
+void BM_CheckIndexFully(benchmark::State& state) {
+  auto t = xbase::Table::open(folder() + "/DATOS.DBF");
+  (void)(*t)->attach_index(folder() + "/DATOS.NDX");
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      std::fstream f(folder() + "/DATOS.NDX", std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(1008);
+      f.write("\xFF\xFF\xFF\xFF", 4);  // no table has that many records
+    }
+    state.ResumeTiming();
+    if (!(*t)->check_indexes()) state.SkipWithError("check");
+  }
+}
+BENCHMARK(BM_CheckIndexFully)->Unit(benchmark::kMillisecond);
+
 // The limits this machine sets, for comparison: one page read from the page cache, and a
 // sort of 100,000 five-byte keys.
 void BM_LimitPageRead(benchmark::State& state) {

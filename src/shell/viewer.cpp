@@ -64,22 +64,50 @@ int run_and_wait(console::Console& con, const std::vector<std::string>& argv) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::vector<std::string> viewer_command(const std::string& configured) {
+namespace {
+
+// The text viewers MMEMDIRWIN may name. The configuration lies in the shared folder, which
+// anyone who can write the folder can change, so it names a program only from this list: by
+// its bare name (looked up in PATH) or in /bin, /usr/bin or /usr/local/bin. Never a shell,
+// an interpreter, or a program from the folder itself.
+constexpr const char* kKnownViewers[] = {
+    "less",  "more", "most",  "pg",   "nano", "gedit",    "gnome-text-editor", "mousepad",
+    "pluma", "xed",  "kate",  "kwrite", "leafpad", "featherpad"};
+
+bool known_viewer(const std::string& program) {
+  std::string name = program;
+  for (const char* dir : {"/bin/", "/usr/bin/", "/usr/local/bin/"})
+    if (program.rfind(dir, 0) == 0) name = program.substr(std::string(dir).size());
+  if (name.empty() || name.find('/') != std::string::npos) return false;
+  for (const char* known : kKnownViewers)
+    if (name == known) return true;
+  return false;
+}
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::string(text::trim(value)) : std::string();
+}
+
+}  // namespace
+
+Viewer viewer_command(const std::string& configured) {
+  if (std::string own = environment("DORVANE_VISOR"); executable(own)) return {{own}, false};
   std::string program(text::trim(configured));
-  if (executable(program)) return {program};
-  const char* pager = std::getenv("PAGER");
-  if (pager && *pager && executable(pager)) return {pager};
-  return {"less"};
+  if (known_viewer(program) && executable(program)) return {{program}, true};
+  if (std::string pager = environment("PAGER"); executable(pager)) return {{pager}, true};
+  return {{"less"}, true};
 }
 
 void view_file(console::Console& con, const std::string& configured, const std::string& file) {
-  auto argv = viewer_command(configured);
-  if (argv[0] == std::string(text::trim(configured))) {
+  Viewer viewer = viewer_command(configured);
+  std::vector<std::string> argv = viewer.argv;
+  if (!viewer.utf8) {
     argv.push_back(file);
     run_and_wait(con, argv);
     return;
   }
-  // The fallback pager reads UTF-8: give it a converted copy, removed afterwards.
+  // Viewers of this system read UTF-8: give them a converted copy, removed afterwards.
   std::ifstream in(file, std::ios::binary);
   std::stringstream raw;
   raw << in.rdbuf();

@@ -16,12 +16,19 @@ bool executable(const std::string& program);
 // its exit status, or -1 when it could not be started.
 int run_and_wait(console::Console& con, const std::vector<std::string>& argv);
 
-// The program that opens text files: the configured one (MMEMDIRWIN, trimmed) when it exists
-// here; otherwise $PAGER, or less.
-std::vector<std::string> viewer_command(const std::string& configured);
+// The program that opens text files, the workstation's choice first: DORVANE_VISOR from the
+// environment (given the file itself as its one argument); else the configured one
+// (MMEMDIRWIN, trimmed) when it is one of a short list of known text viewers and exists here;
+// else $PAGER; else less. All but the first are given a UTF-8 copy of the file.
+struct Viewer {
+  std::vector<std::string> argv;
+  bool utf8;
+  bool operator==(const Viewer&) const = default;
+};
+Viewer viewer_command(const std::string& configured);
 
 // Opens `file` in the viewer and waits until it is closed. The text files are written in the
-// Windows code page; when the fallback pager shows them, it is given a UTF-8 copy.
+// Windows code page; a viewer of this system is given a UTF-8 copy.
 void view_file(console::Console& con, const std::string& configured, const std::string& file);
 
 // Windows code page 1252 text as UTF-8.

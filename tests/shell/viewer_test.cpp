@@ -8,13 +8,35 @@
 
 namespace {
 
-TEST(Viewer, AMissingConfiguredProgramFallsBackToThePager) {
-  setenv("PAGER", "/bin/cat", 1);
-  EXPECT_EQ(shell::viewer_command("C:\\WINDOWS\\NOTEPAD                     "),
-            std::vector<std::string>{"/bin/cat"});
-  EXPECT_EQ(shell::viewer_command("/bin/true  "), std::vector<std::string>{"/bin/true"});
-  setenv("PAGER", "/no/such/pager", 1);
-  EXPECT_EQ(shell::viewer_command(""), std::vector<std::string>{"less"});
+// The viewer is the workstation's choice; the shared configuration names one only from the
+// list of known text viewers, never a shell or an interpreter, nor a program of its own.
+TEST(Viewer, TheWorkstationChoosesAndTheConfigurationOnlyFromKnownViewers) {
+  struct Case {
+    const char* visor;       // DORVANE_VISOR, nullptr for unset
+    const char* pager;       // PAGER, nullptr for unset
+    const char* configured;  // MMEMDIRWIN
+    shell::Viewer expected;
+  };
+  const Case cases[] = {
+      {"/bin/cat", "/bin/more", "less", {{"/bin/cat"}, false}},          // the workstation's own
+      {"/no/such/visor", nullptr, "less", {{"less"}, true}},             // one that is not there
+      {nullptr, "/bin/cat", "C:\\WINDOWS\\NOTEPAD      ", {{"/bin/cat"}, true}},
+      {nullptr, "/bin/cat", "/bin/sh", {{"/bin/cat"}, true}},            // a shell: never
+      {nullptr, "/bin/cat", "sh", {{"/bin/cat"}, true}},
+      {nullptr, "/bin/cat", "/usr/bin/perl", {{"/bin/cat"}, true}},      // an interpreter: never
+      {nullptr, "/bin/cat", "/tmp/less", {{"/bin/cat"}, true}},          // not a system folder
+      {nullptr, "/bin/cat", "less  ", {{"less"}, true}},                 // a known viewer
+      {nullptr, "/no/such/pager", "", {{"less"}, true}},
+      {nullptr, nullptr, "", {{"less"}, true}},
+  };
+  for (const Case& c : cases) {
+    if (c.visor) setenv("DORVANE_VISOR", c.visor, 1);
+    else unsetenv("DORVANE_VISOR");
+    if (c.pager) setenv("PAGER", c.pager, 1);
+    else unsetenv("PAGER");
+    EXPECT_EQ(shell::viewer_command(c.configured), c.expected) << c.configured;
+  }
+  unsetenv("DORVANE_VISOR");
   unsetenv("PAGER");
 }
 

@@ -2,6 +2,7 @@
 // File operations the program uses on templates, marker files and work files.
 
 #include <string>
+#include <string_view>
 
 #include "store/xbase/result.h"
 
@@ -13,5 +14,11 @@ Status rename_file(const std::string& from, const std::string& to);
 Status copy_file(const std::string& from, const std::string& to);
 Status erase_file(const std::string& path);
 bool file_exists(const std::string& path);
+
+// Writes `bytes` as a new file beside `path` under a name no other writer uses (created
+// exclusively, never through a link), then renames it into place: the file is replaced whole
+// or not at all, and writers at the same time never spoil each other's file. Without
+// `replace`, an existing file is kept and the write fails.
+Status write_whole_file(const std::string& path, std::string_view bytes, bool replace, bool sync);
 
 }  // namespace xbase

@@ -1,6 +1,7 @@
 #include "store/xbase/mem.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 
 #include "core/cp850.h"
 #include "core/money.h"
+#include "store/xbase/files.h"
 #include "store/xbase/ntx_internal.h"
 
 namespace xbase {
@@ -28,9 +30,28 @@ bool matches_mask(std::string_view name, std::string_view mask) {
 }
 
 Status read_mem(const std::string& path, Variables& vars) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Status::fail(path, "no se puede abrir: " + system_reason(errno));
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Status::fail(path, "no se puede abrir: " + system_reason(errno));
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Status::fail(path, "no es un fichero de variables legible: no es un fichero normal");
+  }
+  // A configuration is a few hundred bytes: a file far larger is not one.
+  if (st.st_size > kMaxMemFile) {
+    ::close(fd);
+    return Status::fail(path, text::cp850("no es un fichero de variables legible: es demasiado grande"));
+  }
+  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(got);
   auto bad = [&](const std::string& why) {
     return Status::fail(path, "no es un fichero de variables legible: " + why);
   };
@@ -137,17 +158,7 @@ Status write_mem(const std::string& path, const Variables& vars, std::string_vie
   auto bytes = mem_bytes(vars, mask);
   if (!bytes) return Status::fail(path, bytes.reason());
   // Written beside the old file and renamed over it, so that a crash leaves one or the other.
-  std::string temp = path + ".new";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return Status::fail(path, "no se puede crear: " + system_reason(errno));
-  bool ok = ::write(fd, bytes->data(), bytes->size()) == static_cast<ssize_t>(bytes->size()) &&
-            ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return Status::fail(path, "no se puede escribir: " + system_reason(errno));
-  }
-  return {};
+  return write_whole_file(path, *bytes, true, true);
 }
 
 }  // namespace xbase

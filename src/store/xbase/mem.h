@@ -18,6 +18,9 @@ namespace xbase {
 
 using Variables = std::map<std::string, value::Value>;
 
+// The largest file read_mem() accepts.
+constexpr long kMaxMemFile = 64 * 1024;
+
 // Reads the file into `vars`: a variable in the file replaces the one of the same name, the
 // others keep their values. A damaged file changes nothing and gives an error naming it.
 Status read_mem(const std::string& path, Variables& vars);

@@ -130,7 +130,7 @@ Status Index::validate() {
     if (ours && h[1002] == 1 && !marked_) broken_ = true;
   }
   if (root_ < kPageSize || root_ % kPageSize != 0) return damaged(text::cp850("la página raíz está fuera de sitio"));
-  if (broken_) return damaged("una actualización quedó a medias");
+  if (broken_) return damaged(text::cp850("una actualización quedó a medias"));
   return {};
 }
 
@@ -297,7 +297,7 @@ Status Index::end_update(std::uint32_t records, bool ok) {
   else if (!exclusive()) s = finish(records);
   if (!s) broken_ = true;
   unlock_write();
-  if (broken_ && s) s = damaged("una actualización quedó a medias");
+  if (broken_ && s) s = damaged(text::cp850("una actualización quedó a medias"));
   return s;
 }
 

@@ -199,7 +199,7 @@ class Index {
   unsigned char header_[kPageSize] = {};  // the header page as last read or written
   std::uint32_t root_ = 0;
   std::uint32_t free_ = 0;
-  off_t end_ = 0;
+  off_t end_ = -1;
   std::unordered_map<std::uint32_t, Page> cache_;
   // Where the last read left off, so that a walk steps on instead of searching again.
   std::vector<Frame> path_;

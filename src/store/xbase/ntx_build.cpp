@@ -24,8 +24,8 @@ Result<std::unique_ptr<Index>> Index::create(const std::string& path, std::strin
   auto expr = KeyExpr::parse(expression, layout);
   if (!expr) return Status::fail(path, expr.reason());
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (::lstat(path.c_str(), &st) != 0) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return Status::fail(path, "no se puede crear: " + system_reason(errno));
     if (fd >= 0) ::close(fd);
   }

@@ -158,16 +158,23 @@ std::string errno_text() { return system_reason(errno); }
 }  // namespace
 
 Result<std::unique_ptr<FileHandle>> FileHandle::open(const std::string& path, Share share) {
+  // A link planted in the shared folder is refused, never followed to the file it names.
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return Status::fail(path, errno_text());
+  if (::lstat(path.c_str(), &st) != 0) return Status::fail(path, errno_text());
+  if (S_ISLNK(st.st_mode)) return Status::fail(path, text::cp850("es un enlace simbólico; no se sigue"));
   if (!S_ISREG(st.st_mode)) return Status::fail(path, "no es un fichero normal");
   Key key{::getpid(), st.st_dev, st.st_ino};
   auto& files = registry();
   std::shared_ptr<SharedFile> file;
   if (auto it = files.find(key); it != files.end()) file = it->second.lock();
   if (!file) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return Status::fail(path, errno_text());
+    int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return Status::fail(path, errno == ELOOP ? text::cp850("es un enlace simbólico; no se sigue") : errno_text());
+    struct stat opened;
+    if (::fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
+      ::close(fd);
+      return Status::fail(path, "el fichero ha cambiado al abrirlo");
+    }
     file = std::make_shared<SharedFile>(fd, path);
     files[key] = file;
   }

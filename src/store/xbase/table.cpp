@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/cp850.h"
+#include "store/xbase/files.h"
 #include "store/xbase/ntx_internal.h"
 
 namespace xbase {
@@ -18,21 +19,7 @@ Status Table::create(const std::string& path, const std::vector<FieldDef>& field
   bytes.push_back(static_cast<char>(kEndOfFile));
   // A new table is written beside its final name and renamed into place, so that no one
   // ever opens a half-written header.
-  std::string temp = path + ".new";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return Status::fail(path, "no se puede crear: " + system_reason(errno));
-  bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-  ::close(fd);
-  if (!written) { ::unlink(temp.c_str()); return Status::fail(path, "no se puede escribir"); }
-  if (!replace && ::access(path.c_str(), F_OK) == 0) {
-    ::unlink(temp.c_str());
-    return Status::fail(path, "el fichero ya existe");
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return Status::fail(path, "no se puede crear: " + system_reason(errno));
-  }
-  return {};
+  return write_whole_file(path, bytes, replace, false);
 }
 
 Result<std::unique_ptr<Table>> Table::open(const std::string& path, Share share) {
@@ -54,6 +41,7 @@ Result<std::unique_ptr<Table>> Table::open(const std::string& path, Share share)
     if (Status s = t->file_->write_at(h + 1, 7, 1); !s) return s;
   }
   t->written_count_ = count;
+  t->opened_ = true;
   if (Status s = t->go_top(); !s) return s;
   return t;
 }
@@ -75,6 +63,8 @@ Table::~Table() {
 }
 
 std::uint32_t Table::reccount() {
+  // In exclusive use the count is this table's own to keep.
+  if (share() == Share::Exclusive && opened_) return count_;
   auto size = file_->size();
   if (size && *size >= layout_.header_length)
     count_ = static_cast<std::uint32_t>((*size - layout_.header_length) / layout_.record_length);
@@ -299,7 +289,13 @@ Status Table::flush() {
 // The current record to the file, in one write. In shared use the write holds the record's
 // byte in the write window, so that readers without the record's lock wait it out.
 Status Table::write_record() {
-  if (share() == Share::Exclusive) return file_->write_at(rec_.data(), rec_.size(), offset_of(recno_));
+  if (share() == Share::Exclusive) {
+    // The last record is written with the end mark after it: an append reaches the file here.
+    if (recno_ != count_) return file_->write_at(rec_.data(), rec_.size(), offset_of(recno_));
+    std::string bytes = rec_;
+    bytes.push_back(static_cast<char>(kEndOfFile));
+    return file_->write_at(bytes.data(), bytes.size(), offset_of(recno_));
+  }
   for (int attempt = 0; !file_->try_lock(kWriteWindow + recno_, 1, LockKind::Write); ++attempt) {
     if (attempt == 20000) return Status::fail(path(), "el registro " + std::to_string(recno_) + " no deja de leerse");
     le::pause(attempt);
@@ -381,8 +377,8 @@ Status Table::wait_append_lock() {
 // In shared use the new record enters every index at once with its blank key, all under the
 // indexes' locks, so that the indexes agree with the table at every moment another
 // workstation can look; its appender's key replaces the blank one when the record is
-// released. In exclusive use the entries wait for the release, and the record count in the
-// header for the commit or the close: nobody else can look in between.
+// released. In exclusive use the record and its entries wait for the release, and the record
+// count in the header for the commit or the close: nobody else can look in between.
 Result<bool> Table::append_blank() {
   if (Status s = flush(); !s) return s;
   const bool exclusive = share() == Share::Exclusive;
@@ -424,9 +420,11 @@ Result<bool> Table::append_blank() {
     }
   }
   std::string blank(layout_.record_length, ' ');
-  std::string bytes = blank;
-  bytes.push_back(static_cast<char>(kEndOfFile));
-  s = file_->write_at(bytes.data(), bytes.size(), offset_of(recno));
+  if (!exclusive) {
+    std::string bytes = blank;
+    bytes.push_back(static_cast<char>(kEndOfFile));
+    s = file_->write_at(bytes.data(), bytes.size(), offset_of(recno));
+  }
   if (s && !exclusive) {
     unsigned char h[8] = {};
     stamp_header(h, recno);

@@ -156,6 +156,7 @@ class Table {
   std::uint32_t recno_ = 0;
   std::uint32_t count_ = 0;
   std::uint32_t written_count_ = 0;  // the count as the header holds it
+  bool opened_ = false;
   bool eof_ = true, bof_ = false, found_ = false;
   bool dirty_ = false;
   bool modified_ = false;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/cp850.h"
+#include "store/xbase/files.h"
 #include "store/xbase/ntx_internal.h"
 #include "store/xbase/table.h"
 
@@ -113,15 +114,8 @@ Status Table::copy_to(const std::string& target, const std::vector<std::string>&
   }
   std::string bytes = make_header(defs, count) + body;
   bytes.push_back(static_cast<char>(kEndOfFile));
-  std::string temp = target + ".new";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return Status::fail(target, "no se puede crear: " + system_reason(errno));
-  bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-  ::close(fd);
-  if (!written || ::rename(temp.c_str(), target.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return Status::fail(target, "no se puede escribir la copia");
-  }
+  if (Status s = write_whole_file(target, bytes, true, false); !s)
+    return Status::fail(target, "no se puede escribir la copia: " + s.reason());
   return go_top();
 }
 

@@ -264,6 +264,26 @@ TEST_F(CutOffs, AWrappedCounterDoesNotValidateStalePages) {
   EXPECT_EQ(reader->recno(), 11u);
 }
 
+// A workstation cut off during exclusive use, before its close: the next opening finds the
+// index marked and rebuilds it, and the records it finished are all there.
+TEST_F(CutOffs, ExclusiveUseCutOffBeforeTheClose) {
+  build(10);
+  {
+    auto t = xbase_test::open_table(path, xbase::Share::Exclusive);
+    ASSERT_TRUE(t->attach_index(index).ok());
+    for (int c = 100; c < 105; ++c) xbase_test::add_section(*t, c, "PE");
+    CutOff cut(0);
+    t.reset();
+  }
+  auto t = open();
+  EXPECT_EQ(t->reccount(), 15u);
+  EXPECT_FALSE(t->check_indexes().ok());
+  ASSERT_TRUE(t->reindex().ok());
+  EXPECT_TRUE(t->check_indexes().ok());
+  t.reset();
+  EXPECT_TRUE(agrees(path, index));
+}
+
 // A blank record left by an append cut off before its first write is marked deleted by the
 // rebuild when the caller calls it blank.
 TEST_F(CutOffs, TheRebuildMarksBlankRecordsDeleted) {

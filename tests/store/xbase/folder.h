@@ -51,7 +51,8 @@ inline void add_section(xbase::Table& t, int company, const std::string& code, d
   if (t.fields().size() > 2) {
     ASSERT_TRUE(t.put(3, first).ok());
   }
-  ASSERT_TRUE(t.unlock().ok());
+  xbase::Status released = t.unlock();
+  ASSERT_TRUE(released.ok()) << released.error();
 }
 
 // The numeric field of every visible record, in the table's order from the top.

@@ -1,5 +1,7 @@
 // Work areas and the operations over many records.
 
+#include <fstream>
+
 #include "folder.h"
 #include "store/xbase/files.h"
 #include "store/xbase/workspace.h"
@@ -126,6 +128,41 @@ TEST(Files, RenameCopyEraseExists) {
   ASSERT_TRUE(xbase::erase_file(b).ok());
   EXPECT_FALSE(xbase::erase_file(b).ok());
   EXPECT_FALSE(xbase::copy_file(b, a).ok());
+}
+
+}  // namespace
+
+namespace {
+
+// Appends in exclusive use reach the file and the index at their release, and the header's
+// count at the close: another opening afterwards finds them all, in key order.
+TEST(Exclusive, AppendsReachTheFileTheIndexAndTheHeader) {
+  xbase_test::Folder dir;
+  const std::string path = dir / "T.DBF", index = dir / "T.NTX";
+  ASSERT_TRUE(xbase::Table::create(path, xbase_test::section_fields(1)).ok());
+  {
+    auto t = xbase_test::open_table(path);
+    ASSERT_TRUE(t->create_index(index, "str(EMPRESA,3)+APARTADO").ok());
+  }
+  {
+    auto t = xbase_test::open_table(path, xbase::Share::Exclusive);
+    ASSERT_TRUE(t->attach_index(index).ok());
+    // Companies 300, 299, ..., 1: 300 appends, each splitting pages in turn.
+    for (int c = 300; c >= 1; --c) xbase_test::add_section(*t, c, "B ");
+    EXPECT_EQ(t->reccount(), 300u);
+  }
+  auto t = xbase_test::open_table(path);
+  ASSERT_TRUE(t->attach_index(index).ok());
+  EXPECT_TRUE(t->check_indexes().ok()) << t->check_indexes().error();
+  EXPECT_EQ(t->reccount(), 300u);
+  std::vector<double> companies = xbase_test::column(*t, "EMPRESA");
+  ASSERT_EQ(companies.size(), 300u);
+  for (int i = 0; i < 300; ++i) EXPECT_EQ(companies[i], i + 1);
+  // The header's count, bytes 4 to 7.
+  std::ifstream in(path, std::ios::binary);
+  unsigned char h[8];
+  in.read(reinterpret_cast<char*>(h), 8);
+  EXPECT_EQ(h[4] | (h[5] << 8), 300);
 }
 
 }  // namespace
