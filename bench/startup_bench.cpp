@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -17,7 +18,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-const std::string kFolder = "/tmp/dorvane-bench-full/DORV22";
+// Under /tmp/dorvane-bench-full, or the drive root DORVANE_BENCH_ROOT names.
+const std::string kRoot = std::getenv("DORVANE_BENCH_ROOT") ? std::getenv("DORVANE_BENCH_ROOT")
+                                                            : "/tmp/dorvane-bench-full";
+const std::string kFolder = kRoot + "/DORV22";
 
 // Made once and kept between runs (a marker says it is complete).
 void ensure_folder() {
@@ -35,12 +39,12 @@ void BM_StartUpToTitlePrompt(benchmark::State& state) {
   console::Console con(term);
   {
     shell::Context ctx(con, kFolder);  // a first run builds the indexes
-    ctx.drive_root = "/tmp/dorvane-bench-full";
+    ctx.drive_root = kRoot;
     if (!app::load_configuration(ctx) || !app::open_tables(ctx)) std::abort();
   }
   for (auto _ : state) {
     shell::Context ctx(con, kFolder);
-    ctx.drive_root = "/tmp/dorvane-bench-full";
+    ctx.drive_root = kRoot;
     if (!app::load_configuration(ctx) || !app::open_tables(ctx)) std::abort();
     app::TITULSOC(ctx);
     ctx.db.close_all();
@@ -56,7 +60,7 @@ void BM_RebuildAllFourIndexes(benchmark::State& state) {
     state.PauseTiming();
     for (const auto& def : store::tables()) fs::remove(kFolder + "/" + def.file + ".NDX");
     shell::Context ctx(con, kFolder);
-    ctx.drive_root = "/tmp/dorvane-bench-full";
+    ctx.drive_root = kRoot;
     if (!app::load_configuration(ctx)) std::abort();
     state.ResumeTiming();
     if (!app::open_tables(ctx)) std::abort();
@@ -72,7 +76,7 @@ void BM_SeekAndLoadCompany(benchmark::State& state) {
   console::MemoryTerminal term;
   console::Console con(term);
   shell::Context ctx(con, kFolder);
-  ctx.drive_root = "/tmp/dorvane-bench-full";
+  ctx.drive_root = kRoot;
   if (!app::load_configuration(ctx) || !app::open_tables(ctx)) std::abort();
   store::Sections sections = ctx.sections();
   xbase::Table& empre = *ctx.db.alias("EMPRE");
@@ -94,7 +98,7 @@ void check_all(benchmark::State& state, bool full) {
   console::MemoryTerminal term;
   console::Console con(term);
   shell::Context ctx(con, kFolder);
-  ctx.drive_root = "/tmp/dorvane-bench-full";
+  ctx.drive_root = kRoot;
   if (!app::load_configuration(ctx) || !app::open_tables(ctx)) std::abort();
   for (auto _ : state) {
     if (full) {

@@ -286,8 +286,9 @@ Status Table::flush() {
   return {};
 }
 
-// The current record to the file, in one write. In shared use the write holds the record's
-// byte in the write window, so that readers without the record's lock wait it out.
+// The current record to the file, in one write. In shared use the write of a record that
+// straddles two pages of the file holds the record's byte in the write window, so that
+// readers without the record's lock wait it out (see read_record()).
 Status Table::write_record() {
   if (share() == Share::Exclusive) {
     // The last record is written with the end mark after it: an append reaches the file here.
@@ -296,6 +297,7 @@ Status Table::write_record() {
     bytes.push_back(static_cast<char>(kEndOfFile));
     return file_->write_at(bytes.data(), bytes.size(), offset_of(recno_));
   }
+  if (!straddles(recno_)) return file_->write_at(rec_.data(), rec_.size(), offset_of(recno_));
   for (int attempt = 0; !file_->try_lock(kWriteWindow + recno_, 1, LockKind::Write); ++attempt) {
     if (attempt == 20000) return Status::fail(path(), "el registro " + std::to_string(recno_) + " no deja de leerse");
     le::pause(attempt);

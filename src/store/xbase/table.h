@@ -131,6 +131,8 @@ class Table {
   }
   Status read_record(std::uint32_t recno, std::string& out);
   Status write_record();
+  static constexpr off_t kFilePage = 4096;
+  bool straddles(std::uint32_t recno) const;
   Status load(std::uint32_t recno);
   void adopt(std::uint32_t recno, std::string record);
   // The count last seen; records only ever get added, so any record up to it exists.

@@ -7,15 +7,20 @@
 
 namespace xbase {
 
-// Without the record's lock another workstation may be writing the record while it is read,
-// and a read that overlaps the write could return it half old, half new (a record that
-// straddles two pages of the file most of all). Writers hold a lock of their own on the
-// record's byte in the window after the table lock's bytes for the moment of each write (see
-// write_record()); a reader takes that byte shared for the moment of its read, waiting out a
-// write in progress.
+// Without the record's lock another workstation may be writing the record while it is read.
+// The system copies a write into the file's cache page by page, so a read that overlaps the
+// write of a record straddling two 4 KiB pages can return it half old, half new. Writers of
+// such a record hold a lock of their own on the record's byte in the write window for the
+// moment of each write (see write_record()); a reader takes that byte shared for the moment
+// of its read, waiting out a write in progress. A record within one page is copied whole.
+bool Table::straddles(std::uint32_t recno) const {
+  const off_t first = offset_of(recno), last = first + layout_.record_length - 1;
+  return first / kFilePage != last / kFilePage;
+}
+
 Status Table::read_record(std::uint32_t recno, std::string& out) {
   out.resize(layout_.record_length);
-  if (share() == Share::Exclusive || table_locked_ || locked_record_ == recno)
+  if (share() == Share::Exclusive || table_locked_ || locked_record_ == recno || !straddles(recno))
     return file_->read_at(out.data(), out.size(), offset_of(recno));
   for (int attempt = 0; attempt < 20000; ++attempt) {
     if (file_->try_lock(kWriteWindow + recno, 1, LockKind::Read)) {
