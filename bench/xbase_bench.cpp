@@ -107,8 +107,9 @@ void BM_LockWriteUnlockInPlace(benchmark::State& state) {
 }
 BENCHMARK(BM_LockWriteUnlockInPlace)->Unit(benchmark::kMicrosecond)->Iterations(10000);
 
-void BM_SharedAppend(benchmark::State& state) {
-  auto t = xbase::Table::open(folder() + "/DATOS.DBF");
+// Appends with the index kept, shared or in exclusive use.
+void appends(benchmark::State& state, xbase::Share share) {
+  auto t = xbase::Table::open(folder() + "/DATOS.DBF", share);
   (void)(*t)->attach_index(folder() + "/DATOS.NDX");
   int i = 0;
   for (auto _ : state) {
@@ -118,20 +119,11 @@ void BM_SharedAppend(benchmark::State& state) {
       state.SkipWithError("append");
   }
 }
+
+void BM_SharedAppend(benchmark::State& state) { appends(state, xbase::Share::Shared); }
 BENCHMARK(BM_SharedAppend)->Unit(benchmark::kMicrosecond)->Iterations(10000);
 
-// The same appends in exclusive use.
-void BM_ExclusiveAppend(benchmark::State& state) {
-  auto t = xbase::Table::open(folder() + "/DATOS.DBF", xbase::Share::Exclusive);
-  (void)(*t)->attach_index(folder() + "/DATOS.NDX");
-  int i = 0;
-  for (auto _ : state) {
-    std::string key = key_of(i++);
-    if (!xbase::addrec(**t, 0) || !(*t)->put(1, std::stoi(key.substr(0, 3))) ||
-        !(*t)->put(2, key.substr(3)) || !(*t)->unlock())
-      state.SkipWithError("append");
-  }
-}
+void BM_ExclusiveAppend(benchmark::State& state) { appends(state, xbase::Share::Exclusive); }
 BENCHMARK(BM_ExclusiveAppend)->Unit(benchmark::kMicrosecond)->Iterations(10000);
 
 void BM_ExclusiveSeek(benchmark::State& state) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/perl_xbase.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -241,22 +243,10 @@ TEST(TaxScreens, TheSubMenuRunsTheAdjustmentsAndLeaves) {
 
 namespace {
 
-// Perl's XBase module stands in for the other programs of the office that read our tables.
-std::string run_perl(const std::string& dir, const std::string& script) {
-  const std::string file = dir + "/read.pl";
-  std::ofstream(file) << "use strict; use XBase;\n" << script;
-  std::string out;
-  FILE* p = ::popen(("perl " + file + " 2>&1").c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
+using testing_perl::run_perl;
 
 TEST(TaxScreens, AnOutsideReaderFindsTheSlotsInTheirFields) {
-  if (std::system("perl -MXBase -e 1 >/dev/null 2>&1") != 0) GTEST_SKIP() << "perl with XBase is not installed";
+  if (!testing_perl::have_perl_xbase()) GTEST_SKIP() << "perl with XBase is not installed";
   Desk d;
   d.ctx.ws.A_DIST1[0] = 10000.00;
   d.write("D5", {record({{29, 4000.00}})});

@@ -8,25 +8,17 @@
 #include <fstream>
 
 #include "folder.h"
+#include "support/perl_xbase.h"
 
 namespace {
 
 using xbase::Table;
 using xbase_test::Folder;
 
-bool have_perl_xbase() { return std::system("perl -MXBase -e 1 >/dev/null 2>&1") == 0; }
+using testing_perl::have_perl_xbase;
 
 std::string run_perl(const Folder& dir, const std::string& script) {
-  std::string file = dir / "script.pl";
-  std::ofstream(file) << "use strict; use XBase; use XBase::Index;\n" << script;
-  std::string out;
-  FILE* p = ::popen(("perl " + file + " 2>&1").c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
+  return testing_perl::run_perl(dir.path(), script);
 }
 
 TEST(OutsideReader, ReadsOurTableAndWalksOurIndexInKeyOrder) {
