@@ -32,6 +32,17 @@ void ensure_folder() {
   made = true;
 }
 
+// A workstation on the folder with its configuration read and its tables open.
+struct Workstation {
+  console::MemoryTerminal term;
+  console::Console con{term};
+  shell::Context ctx{con, kFolder};
+  Workstation() {
+    ctx.drive_root = kRoot;
+    if (!app::load_configuration(ctx) || !app::open_tables(ctx)) std::abort();
+  }
+};
+
 // Configuration read, tables opened with their indexes, title screen drawn.
 void BM_StartUpToTitlePrompt(benchmark::State& state) {
   ensure_folder();
@@ -73,11 +84,8 @@ BENCHMARK(BM_RebuildAllFourIndexes)->Unit(benchmark::kMillisecond);
 // sections (as F_RENTA does, without the reservation's write).
 void BM_SeekAndLoadCompany(benchmark::State& state) {
   ensure_folder();
-  console::MemoryTerminal term;
-  console::Console con(term);
-  shell::Context ctx(con, kFolder);
-  ctx.drive_root = kRoot;
-  if (!app::load_configuration(ctx) || !app::open_tables(ctx)) std::abort();
+  Workstation w;
+  shell::Context& ctx = w.ctx;
   store::Sections sections = ctx.sections();
   xbase::Table& empre = *ctx.db.alias("EMPRE");
   int company = 1;
@@ -95,11 +103,8 @@ BENCHMARK(BM_SeekAndLoadCompany)->Unit(benchmark::kMicrosecond);
 // (the header's record made stale before each run, as after an update by another program).
 void check_all(benchmark::State& state, bool full) {
   ensure_folder();
-  console::MemoryTerminal term;
-  console::Console con(term);
-  shell::Context ctx(con, kFolder);
-  ctx.drive_root = kRoot;
-  if (!app::load_configuration(ctx) || !app::open_tables(ctx)) std::abort();
+  Workstation w;
+  shell::Context& ctx = w.ctx;
   for (auto _ : state) {
     if (full) {
       state.PauseTiming();

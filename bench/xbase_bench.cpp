@@ -70,8 +70,9 @@ void BM_CreateIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateIndex)->Unit(benchmark::kMillisecond);
 
-void BM_Seek(benchmark::State& state) {
-  auto t = xbase::Table::open(folder() + "/DATOS.DBF");
+// Seeks of keys in random order, shared or in exclusive use.
+void seeks(benchmark::State& state, xbase::Share share) {
+  auto t = xbase::Table::open(folder() + "/DATOS.DBF", share);
   (void)(*t)->attach_index(folder() + "/DATOS.NDX");
   std::mt19937 rng(1);
   std::vector<std::string> keys;
@@ -81,6 +82,8 @@ void BM_Seek(benchmark::State& state) {
     if (!(*t)->seek(keys[i++ % keys.size()]) || !(*t)->found()) state.SkipWithError("seek");
   }
 }
+
+void BM_Seek(benchmark::State& state) { seeks(state, xbase::Share::Shared); }
 BENCHMARK(BM_Seek)->Unit(benchmark::kMicrosecond);
 
 void BM_LockWriteUnlock(benchmark::State& state) {
@@ -126,17 +129,7 @@ BENCHMARK(BM_SharedAppend)->Unit(benchmark::kMicrosecond)->Iterations(10000);
 void BM_ExclusiveAppend(benchmark::State& state) { appends(state, xbase::Share::Exclusive); }
 BENCHMARK(BM_ExclusiveAppend)->Unit(benchmark::kMicrosecond)->Iterations(10000);
 
-void BM_ExclusiveSeek(benchmark::State& state) {
-  auto t = xbase::Table::open(folder() + "/DATOS.DBF", xbase::Share::Exclusive);
-  (void)(*t)->attach_index(folder() + "/DATOS.NDX");
-  std::mt19937 rng(1);
-  std::vector<std::string> keys;
-  for (int i = 0; i < kRecords; ++i) keys.push_back(key_of(static_cast<int>(rng() % kRecords)));
-  std::size_t i = 0;
-  for (auto _ : state) {
-    if (!(*t)->seek(keys[i++ % keys.size()]) || !(*t)->found()) state.SkipWithError("seek");
-  }
-}
+void BM_ExclusiveSeek(benchmark::State& state) { seeks(state, xbase::Share::Exclusive); }
 BENCHMARK(BM_ExclusiveSeek)->Unit(benchmark::kMicrosecond);
 
 // A table of 100,000 records built by appends into an empty indexed table, shared or
