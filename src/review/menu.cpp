@@ -103,23 +103,20 @@ std::string ask_page(shell::Context& ctx, bool printing, const std::string& acce
   return text::pad(answer, 2);
 }
 
-// The pages of a request, each preceded on paper by the company line and followed, when more
+// The pages of a request, each preceded on paper by its company line and followed, when more
 // come, by a separator (text file) or an eject (printer).
-void produce(shell::Context& ctx, Lines& lines, const std::string& pages) {
-  const std::string heading = "Empresa : " + shell::mask::transform(value::Value(ctx.MNUMERO), "999") + " " + ctx.MNOMBRE;
-  for (std::size_t i = 0; i < pages.size(); i += 2) {
-    const std::string code = pages.substr(i, 2);
+void produce(shell::Context& ctx, Lines& lines, const std::vector<RequestPage>& pages) {
+  for (std::size_t i = 0; i < pages.size(); ++i) {
     if (lines.output != Output::Screen) {
       if (lines.output == Output::Printer) lines.MLIN = 0;
-      F_VISSO(ctx, lines, 0, 1, 1, value::Value(heading + "  PAGINA " + code));
+      F_VISSO(ctx, lines, 0, 1, 1, value::Value(pages[i].heading));
     } else {
       lines.MLIN = 2;
     }
-    auto view = views().find(code);
-    if (view != views().end()) view->second(ctx, lines);
+    if (pages[i].view) pages[i].view(ctx, lines);
     else if (lines.output == Output::Screen) shell::not_available(ctx);
     if (lines.ended) break;
-    const bool last = i + 2 >= pages.size();
+    const bool last = i + 1 >= pages.size();
     if (lines.output == Output::Printer) ctx.printer.eject();
     if (lines.output == Output::TextFile) F_VISSO(ctx, lines, 0, 1, 0, value::Value(std::string(kSeparatorWidth, '-')));
     if (last) break;
@@ -128,6 +125,61 @@ void produce(shell::Context& ctx, Lines& lines, const std::string& pages) {
 }
 
 }  // namespace
+
+std::string company_heading(const shell::Context& ctx) {
+  return "Empresa : " + shell::mask::transform(value::Value(ctx.MNUMERO), "999") + " " + ctx.MNOMBRE;
+}
+
+bool wait_for_printer(shell::Context& ctx) {
+  if (ctx.mem.text("MMEMIMPWIN") == "+" || ctx.mem.text("MMEMIMPRE") != "+") return true;
+  while (!ctx.printer.ready()) {
+    ctx.warn();
+    shell::clear_message(ctx);
+    ctx.con.say(23, 4, text::cp850("¡ IMPRESORA NO PREPARADA !  (-) No Imprimir"));
+    if (ctx.con.wait_key() == '-') return false;
+  }
+  return true;
+}
+
+void run_request(shell::Context& ctx, bool& printing, const std::string& message, const std::vector<RequestPage>& pages) {
+  shell::clear_message(ctx);
+  Lines lines;
+  if (!printing) {
+    ctx.con.clear(3, 1, 3, 78);
+    ctx.con.say(23, 4, "VISUALIZANDO " + message + "  / [Fin] FINALIZA");
+    produce(ctx, lines, pages);
+    return;
+  }
+  ctx.con.say(23, 4, "IMPRIMIENDO " + message);
+  if (ctx.mem.text("MMEMIMPWIN") == "+") {
+    // Built whole in memory and written at once: the viewer never opens half a file.
+    lines.output = Output::TextFile;
+    ctx.printer.set_memory();
+    produce(ctx, lines, pages);
+    const std::string path = ctx.path("VISSOCIE.TXT");
+    const xbase::Status written = output::ret::write_whole(path, ctx.printer.take());
+    if (!written) {
+      shell::tell(ctx, shell::shown_path(ctx, path) + ": " + written.reason());
+      return;
+    }
+    shell::view_file(ctx.con, ctx.mem.text("MMEMDIRWIN"), path);
+    return;
+  }
+  lines.output = Output::Printer;
+  ctx.printer.to_printer = true;
+  ctx.printer.set_position(0, 0);
+  ctx.printer.out(std::string("\x1B" "C") + static_cast<char>(static_cast<int>(ctx.MLONG)));
+  produce(ctx, lines, pages);
+  const bool printed = ctx.printer.close();
+  ctx.printer.to_printer = false;
+  if (!printed) {
+    // The device or the print queue refused the output: told, and the screen offered.
+    ctx.warn();
+    shell::clear_message(ctx);
+    ctx.con.say(23, 4, text::cp850("¡ ERROR AL IMPRIMIR !  (-) Volver a Pantalla"));
+    if (ctx.con.wait_key() == '-') printing = false;
+  }
+}
 
 void VISUASOC(shell::Context& ctx) {
   bool printing = false;
@@ -150,62 +202,19 @@ void VISUASOC(shell::Context& ctx) {
       INTDIREC(ctx, page);
       return;
     }
-    const bool text_file = ctx.mem.text("MMEMIMPWIN") == "+";
-    if (printing && !text_file && ctx.mem.text("MMEMIMPRE") == "+") {
-      bool back = false;
-      while (!ctx.printer.ready()) {
-        ctx.warn();
-        shell::clear_message(ctx);
-        ctx.con.say(23, 4, text::cp850("¡ IMPRESORA NO PREPARADA !  (-) No Imprimir"));
-        if (ctx.con.wait_key() == '-') {
-          back = true;
-          break;
-        }
-      }
-      if (back) {
-        printing = false;
-        continue;
-      }
+    if (printing && !wait_for_printer(ctx)) {
+      printing = false;
+      continue;
     }
     const std::string message = page == "00" ? "TODAS LAS PAGINAS" : "PAGINA " + page;
     const std::string pages = page == "00" ? codes : page;
-    shell::clear_message(ctx);
-    Lines lines;
-    if (!printing) {
-      ctx.con.clear(3, 1, 3, 78);
-      ctx.con.say(23, 4, "VISUALIZANDO " + message + "  / [Fin] FINALIZA");
-      produce(ctx, lines, pages);
-      continue;
+    std::vector<RequestPage> request;
+    for (std::size_t i = 0; i < pages.size(); i += 2) {
+      const std::string code = pages.substr(i, 2);
+      auto view = views().find(code);
+      request.push_back({company_heading(ctx) + "  PAGINA " + code, view != views().end() ? view->second : View()});
     }
-    ctx.con.say(23, 4, "IMPRIMIENDO " + message);
-    if (text_file) {
-      // Built whole in memory and written at once: the viewer never opens half a file.
-      lines.output = Output::TextFile;
-      ctx.printer.set_memory();
-      produce(ctx, lines, pages);
-      const std::string path = ctx.path("VISSOCIE.TXT");
-      const xbase::Status written = output::ret::write_whole(path, ctx.printer.take());
-      if (!written) {
-        shell::tell(ctx, shell::shown_path(ctx, path) + ": " + written.reason());
-        continue;
-      }
-      shell::view_file(ctx.con, ctx.mem.text("MMEMDIRWIN"), path);
-      continue;
-    }
-    lines.output = Output::Printer;
-    ctx.printer.to_printer = true;
-    ctx.printer.set_position(0, 0);
-    ctx.printer.out(std::string("\x1B" "C") + static_cast<char>(static_cast<int>(ctx.MLONG)));
-    produce(ctx, lines, pages);
-    const bool printed = ctx.printer.close();
-    ctx.printer.to_printer = false;
-    if (!printed) {
-      // The device or the print queue refused the output: told, and the screen offered.
-      ctx.warn();
-      shell::clear_message(ctx);
-      ctx.con.say(23, 4, text::cp850("¡ ERROR AL IMPRIMIR !  (-) Volver a Pantalla"));
-      if (ctx.con.wait_key() == '-') printing = false;
-    }
+    run_request(ctx, printing, message, request);
   }
 }
 

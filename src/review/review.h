@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "review/lines.h"
 #include "shell/context.h"
@@ -25,5 +26,25 @@ const std::map<std::string, View>& views();
 
 // The review menu of the open company; returns to the declaration menu.
 void VISUASOC(shell::Context& ctx);
+
+// One page of a request: its company line on paper and its view (none: not available yet).
+struct RequestPage {
+  std::string heading;
+  View view;
+};
+
+// "Empresa : NNN name", the line that begins each page on paper.
+std::string company_heading(const shell::Context& ctx);
+
+// Before printing straight to a printer that must be checked (MMEMIMPRE "+"): waits until it
+// is ready; false when the user gives up ("-").
+bool wait_for_printer(shell::Context& ctx);
+
+// Shows the pages of a request on the screen (`message` on the message line with the End
+// hint), or prints them: into VISSOCIE.TXT, written whole and opened in the viewer, when the
+// configuration says so (MMEMIMPWIN "+"), otherwise straight to the printer, whose failure is
+// told and may send the user back to the screen (`printing` false).
+void run_request(shell::Context& ctx, bool& printing, const std::string& message,
+                 const std::vector<RequestPage>& pages);
 
 }  // namespace review
