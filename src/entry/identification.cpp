@@ -381,7 +381,8 @@ void F_SOCENTRA(Context& ctx, const DeclarationScreens& screens) {
           shell::tell(ctx, text::cp850("¡ CUENTAS ANUALES INACABADAS ! ... "));
           break;
         }
-        shell::not_available(ctx);
+        if (screens.accounts_review) screens.accounts_review(ctx);
+        else shell::not_available(ctx);
         break;
       default: shell::not_available(ctx); break;
     }

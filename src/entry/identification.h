@@ -15,6 +15,7 @@ namespace entry {
 struct DeclarationScreens {
   std::function<void(shell::Context&)> other_tax_data;  // option [5]
   std::function<void(shell::Context&)> return_review;   // option [8]
+  std::function<void(shell::Context&)> accounts_review; // option [9]
 };
 
 // The declaration menu of the open company (MNUMERO 999: a new company is created first).

@@ -54,7 +54,8 @@ Company load_company(xbase::Workspace& db, std::uint32_t register_recno, const s
   if (xbase::Status s = empre.go_to(register_recno); !s) fail(s);
   c.number = static_cast<int>(empre.get("NUMERO").number());
   for (const char* name : {"NIF", "NOMBRE", "PERIODO", "CNAE", "TELEFONO", "MUNIC", "PROVI", "CODIGPOS",
-                           "NOMBRVIA", "NUMERVIA", "CODIGVIA", "ESCALVIA", "PISOVIA", "PUERTVIA"})
+                           "NOMBRVIA", "NUMERVIA", "CODIGVIA", "ESCALVIA", "PISOVIA", "PUERTVIA", "TOMO", "FOLIO",
+                           "HOJA"})
     c.fields[name] = empre.get(name).text();
   c.perini = empre.get("PERINI").date();
   c.perfin = empre.get("PERFIN").date();
