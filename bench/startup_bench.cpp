@@ -18,6 +18,8 @@
 #include "app/startup.h"
 #include "store/tables.h"
 #include "store/working_set.h"
+#include "output/accounts/deposit.h"
+#include "output/return/internet_file.h"
 #include "review/review.h"
 #include "tax/liquidation.h"
 #include "tax/screens/screens.h"
@@ -198,6 +200,24 @@ void BM_WriteReviewTextFile(benchmark::State& state) {
   ::unsetenv("DORVANE_VISOR");
 }
 BENCHMARK(BM_WriteReviewTextFile)->Unit(benchmark::kMillisecond);
+
+// The digital deposit of company 500: its company read from the tables, the accounts XML, the
+// notes and the certificate built, and the three files written whole.
+void BM_WriteDepositFiles(benchmark::State& state) {
+  Desk d;
+  const std::string dir = kRoot + "/D2_2022/500";
+  fs::create_directories(dir);
+  fs::create_directories(kFolder + "/MEMORIAS");
+  fs::create_directories(kFolder + "/CERTIFIC");
+  for (auto _ : state) {
+    const output::accounts::DepositFiles f = output::accounts::deposit_files(d.ctx, '1');
+    if (!output::ret::write_whole(dir + "/DEPOSITO.XML", f.xml) ||
+        !output::ret::write_whole(output::accounts::notes_path(d.ctx, 500), f.notes) ||
+        !output::ret::write_whole(output::accounts::certificate_path(d.ctx, 500), f.certificate))
+      std::abort();
+  }
+}
+BENCHMARK(BM_WriteDepositFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
