@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,8 @@ using testing_accounts::Rows;
 // 3 + 1, as their entry screens).
 constexpr std::size_t kPages = 13 + 21;
 
-// Company 7 with its register data, its activity and, when asked, a figure in every slot of
-// the six tables.
+// Company 7 with its register data and its activity (or, without data, only its name as the
+// desk gives it); fill_tables puts a figure in every slot of the six tables.
 struct Notes : Desk {
   explicit Notes(bool with_data = true) {
     if (!with_data) return;
@@ -51,26 +52,20 @@ struct Notes : Desk {
     }
   }
 
-  // Runs the view on the screen, `keys` answering its pauses: the screens at the pauses.
-  std::vector<Rows> run(std::initializer_list<int> answers, review::Lines& lines) {
+  // Runs the view on the screen, `answers` answering its pauses: the screens at the pauses.
+  std::vector<Rows> run(const std::vector<int>& answers, review::Lines& lines) {
     term.record_screens(true);
-    keys(answers);
+    for (int k : answers) keys({k});
     lines.MLIN = 2;
     output::accounts::F_VISCUM1(ctx, lines);
     std::vector<Rows> out;
     for (const std::string& s : term.screens()) out.emplace_back(s);
     return out;
   }
+  // The same with Enter at every pause.
   std::vector<Rows> run_through() {
     review::Lines lines;
-    std::vector<int> enters(kPages, console::key::kEnter);
-    term.record_screens(true);
-    for (int k : enters) keys({k});
-    lines.MLIN = 2;
-    output::accounts::F_VISCUM1(ctx, lines);
-    std::vector<Rows> out;
-    for (const std::string& s : term.screens()) out.emplace_back(s);
-    return out;
+    return run(std::vector<int>(kPages, console::key::kEnter), lines);
   }
 
   // The view into the text file: its lines from the first written (the file's line 0 is the
@@ -219,9 +214,11 @@ TEST(NotesView, EveryFigureStandsAfterItsCaption) {
   const std::vector<NotesPage> pages = output::accounts::notes_layout(review::read_company(d.ctx));
   ASSERT_EQ(pages.size(), kPages);
   std::size_t values = 0;
+  std::map<std::string, std::vector<int>> written;  // the records of each block, in order
   for (const NotesPage& page : pages) {
     EXPECT_LE(page.size(), 19u) << "a page fits rows 3 to 21";
     for (const output::accounts::NotesLine& line : page) {
+      written[line.key].push_back(line.record);
       const std::vector<std::string>& block = d.texts.block(line.key, 0).lines;
       ASSERT_LT(static_cast<std::size_t>(line.record), block.size()) << line.key;
       const std::string text = text::pad(block[static_cast<std::size_t>(line.record)], 80);
@@ -242,6 +239,14 @@ TEST(NotesView, EveryFigureStandsAfterItsCaption) {
   }
   // The company's six data, the distribution's 13 lines of two years and the tables' figures.
   EXPECT_GT(values, 6u + 26u + 100u);
+  // Every record of every block once and in order, but record 1 of "M6" (its screen does not
+  // show it either).
+  for (const char* key : {"ME", "M1", "M2", "M3", "M4", "M5", "M6"}) {
+    std::vector<int> all;
+    for (int r = 0; r < static_cast<int>(d.texts.block(key, 0).lines.size()); ++r)
+      if (std::string(key) != "M6" || r != 1) all.push_back(r);
+    EXPECT_EQ(written[key], all) << key;
+  }
 }
 
 TEST(NotesView, EndOnTheScreenEndsTheView) {
