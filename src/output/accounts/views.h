@@ -4,9 +4,14 @@
 // screens; End ends the view), on the printer or into a text file, and reads the company once
 // per request through review::read_company(ctx, lines).
 
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "output/accounts/keys.h"
+#include "output/return/company.h"
 #include "review/lines.h"
+#include "review/page_layout.h"
 #include "shell/context.h"
 
 namespace output::accounts {
@@ -18,6 +23,33 @@ void VISCU2(shell::Context& ctx, review::Lines& lines);
 // The notes: the text of block "ME" page after page, with the company's data and the numeric
 // tables "M1" to "M6" and the distribution of the result at their places (notes_view.cpp).
 void F_VISCUM1(shell::Context& ctx, review::Lines& lines);
+
+// The notes as plain data. A line is record `record` of the fixed-texts block `key` (0 the key
+// record) with the values laid over it; a page is the lines written together, the user pausing
+// after each on the screen.
+struct NotesLine {
+  std::string key;
+  int record = 0;
+  review::Row row;
+};
+using NotesPage = std::vector<NotesLine>;
+
+// The records of block "ME" a page of the notes text takes.
+inline constexpr int kNotesPageLines = 19;
+// The columns of the notes' figures: current year, previous year.
+inline constexpr int kNotesCurrent = 49, kNotesPrevious = 65;
+
+// The whole view: the pages of "ME", the first with the company's data and the fourth with the
+// distribution of the result, and each numeric table after the page that introduces it.
+std::vector<NotesPage> notes_layout(const output::ret::Company& c);
+// A numeric table ("M1" to "M6") page by page as its entry screens show it: the labels of its
+// block, each slot and sum of both years at the figures' columns (the previous year only on
+// the pages that have it). A missing section reads as zeros.
+std::vector<NotesPage> notes_table_pages(const output::ret::Company& c, std::string_view section);
+// The lines of the distribution of the result, one for each key 91000 to 91012 in order, each
+// key's amount of the current and of the previous year (a key not given reads as zero).
+std::vector<review::Row> distribution_rows(const std::vector<KeyAmount>& current,
+                                           const std::vector<KeyAmount>& previous);
 // The management report (block "IG"; only when section "IG" exists) and the list of
 // administrators (report_views.cpp).
 void VISCUI(shell::Context& ctx, review::Lines& lines);
