@@ -57,15 +57,16 @@ constexpr int kNamesCol = 5;
 constexpr std::size_t kFirstNames = 79 - kNamesCol + 1, kMoreNames = 79;
 constexpr std::string_view kAndDon = " y don ";
 
-// The names joined by "y don ", cut into the two lines they take: the first at a joint.
+// The names joined by "y don ", cut into the two lines they take: the first ends with the
+// last "y don" that fits, the second goes on with the name after it.
 std::pair<std::string, std::string> name_lines(const std::vector<std::string>& names) {
   std::string all;
   for (const std::string& n : names) all += (all.empty() ? "" : std::string(kAndDon)) + n;
   if (all.size() <= kFirstNames) return {all, ""};
-  std::size_t cut = all.rfind(kAndDon, kFirstNames);
-  if (cut == std::string::npos || cut == 0) cut = kFirstNames;
-  const std::string rest(text::ltrim(std::string_view(all).substr(cut)));
-  return {all.substr(0, cut), rest.substr(0, kMoreNames)};
+  const std::size_t joint = all.rfind(kAndDon, kFirstNames - (kAndDon.size() - 1));
+  if (joint == std::string::npos) return {all.substr(0, kFirstNames), all.substr(kFirstNames, kMoreNames)};
+  const std::size_t cut = joint + kAndDon.size() - 1;  // after "y don"
+  return {all.substr(0, cut), all.substr(cut + 1, kMoreNames)};
 }
 
 // Joined by " y ".

@@ -98,10 +98,10 @@ std::vector<std::string> text_file(Company& d, char presentation) {
 // A text as the text file writes it (the Windows code page).
 std::string windows(const char* utf8) { return review::F_ALFAMIN(text::cp850(utf8)); }
 
-// Whether `part` is in the file, and on which line (-1 when it is not).
-int line_of(const std::vector<std::string>& file, const std::string& part) {
+// The line of the file that holds `piece` (-1 when none does).
+int line_of(const std::vector<std::string>& file, const std::string& piece) {
   for (std::size_t i = 0; i < file.size(); ++i)
-    if (file[i].find(part) != std::string::npos) return static_cast<int>(i);
+    if (file[i].find(piece) != std::string::npos) return static_cast<int>(i);
   return -1;
 }
 
@@ -231,6 +231,25 @@ TEST(CertificateView, EndEndsItOnTheScreen) {
   const std::vector<Rows> screens = again.run([](auto& ctx, auto& l) { output::accounts::VISCUC(ctx, l, '1'); });
   ASSERT_EQ(screens.size(), 2u);
   EXPECT_EQ(screens[1].at(3, 1, 12), "que comprend");
+}
+
+// Three signatories with names of the full 35 characters do not fit after "Don": the first
+// line ends with a "y don", and the next line of the block goes on from column 1.
+TEST(CertificateView, LongNamesGoOnOnTheNextLine) {
+  output::ret::Company c;
+  const std::string a(35, 'A'), b(35, 'B'), z(35, 'Z');
+  c.texts["I4"] = {rec({{11, a}, {47, "1"}, {49, "+"}}), "", rec({{11, b}, {47, "2"}, {49, "+"}}), "",
+                   rec({{11, z}, {47, "3"}, {49, "+"}}), ""};
+  const std::vector<ViewLine> page = output::accounts::certificate_lines(c, '0');
+  // Line 2 ("Don") at column 5 holds 75 characters: A + " y don " + B = 35 + 7 + 35 = 77 does
+  // not fit, A + " y don" = 41 does; line 3 takes B + " y don " + Z = 35 + 7 + 35 = 77 of its 79.
+  ASSERT_EQ(page[2].cells.size(), 1u);
+  EXPECT_EQ(page[2].cells[0].col, 5);
+  EXPECT_EQ(page[2].cells[0].value.text(), a + " y don");
+  EXPECT_EQ(page[3].cells[0].col, 1);
+  EXPECT_EQ(page[3].cells[0].value.text(), b + " y don " + z);
+  // Their roles: "1" ADMIN.UNICO, "2" ADMIN.SOLIDAR., "3" ADMIN.MANCOMU., trimmed.
+  EXPECT_EQ(page[4].cells[0].value.text(), "ADMIN.UNICO y ADMIN.SOLIDAR. y ADMIN.MANCOMU.");
 }
 
 // Every model and presentation: every value on its caption's line, inside columns 1 to 79.

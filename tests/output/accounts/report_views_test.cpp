@@ -81,7 +81,7 @@ void expect_captions(const store::TextBlock& block, const std::vector<ViewLine>&
 TEST(ReportView, TheCompanyAndTheReportAtTheirColumns) {
   Company d;
   // Profit and loss slots 1, 5, 6 and 7: 5,000.00 - 200.50 - 1,000.00 + 300.25 = 4,099.75;
-  // slot 2 (999.00) is not part of it. Distribution slot 1, the result: 3,750.00.
+  // slot 2 (999.00) is left out. Distribution slot 1, the result: 3,750.00.
   d.ctx.ws.A_RESU1.assign(54, 0.0);
   d.ctx.ws.A_RESU1[0] = 5000;
   d.ctx.ws.A_RESU1[1] = 999;
