@@ -59,4 +59,32 @@ void VISCUR(shell::Context& ctx, review::Lines& lines);
 // (certificate_view.cpp).
 void VISCUC(shell::Context& ctx, review::Lines& lines, char presentation);
 
+// ---- The report, the certificate and the list as plain data ---------------------------------
+
+// A text line of a view's block, in the block's order: written with its values over it, or
+// passed over (a line of another certificate model or presentation, or of another screen that
+// shares the block), so that the next line written is the one after it.
+struct ViewLine {
+  std::vector<review::Cell> cells;
+  bool passed = false;
+};
+
+// Writes the lines of block `key` from its key record on; on the screen it pauses whenever the
+// screen is full and after the last line, and stops when the user ends the view with End.
+void write_lines(shell::Context& ctx, review::Lines& lines, std::string_view key,
+                 const std::vector<ViewLine>& page);
+
+// The role text of an administrator's role code (the 14 characters of the role table), empty
+// for a code the table does not know.
+std::string role_text(char code);
+
+// The management report over block "IG".
+std::vector<ViewLine> report_lines(const output::ret::Company& c);
+// The entries of the list of administrators, one line each (name, role, appointment, duration,
+// registry volume, folio and number); the entries without a role are left out.
+std::vector<review::Row> administrator_rows(const output::ret::Company& c);
+// The certificate over block "CJ" for presentation kind '0', '1' or '2' (any other reads as
+// paper).
+std::vector<ViewLine> certificate_lines(const output::ret::Company& c, char presentation);
+
 }  // namespace output::accounts
