@@ -106,23 +106,10 @@ std::vector<ViewLine> report_lines(const Company& c) {
   return out;
 }
 
-namespace {
-
-// The company with the register's inscription fields, which the company as the return reads it
-// does not carry.
-Company with_inscription(shell::Context& ctx, Company c) {
-  xbase::Table* e = ctx.db.alias("EMPRE");
-  if (e && e->go_to(static_cast<std::uint32_t>(ctx.MREGISLIS)))
-    for (const char* name : {"TOMO", "FOLIO", "HOJA"}) c.fields[name] = e->get(name).text();
-  return c;
-}
-
-}  // namespace
-
 void VISCUI(shell::Context& ctx, review::Lines& lines) {
   const Company& c = review::read_company(ctx, lines);
   if (!c.has_text("IG")) return;
-  write_lines(ctx, lines, "IG", report_lines(with_inscription(ctx, c)));
+  write_lines(ctx, lines, "IG", report_lines(c));
 }
 
 // ---- The list of administrators -------------------------------------------------------------

@@ -220,7 +220,7 @@ TEST(CertificateView, EndEndsItOnTheScreen) {
   EXPECT_TRUE(lines.ended);
   ASSERT_EQ(d.term.screens().size(), 1u);
   const Rows s(d.term.screens()[0]);
-  EXPECT_EQ(s.at(3, 1, 13), "CERTIFICACIÓN");
+  EXPECT_EQ(s.at(3, 1, 13), "CERTIFICACION");
   // Rows 3 to 21: the title, the signatories and the company, the meeting (model 3: its day,
   // place, notices, call, attendance and majority) and the first agreement's first line.
   EXPECT_EQ(s.at(21, 1, 12), "PRIMERO.- Ap");

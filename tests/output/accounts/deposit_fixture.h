@@ -29,13 +29,16 @@ struct DepositDesk : testing_accounts::Desk {
   fs::path notes = folder.dir / "MEMORIAS" / "MEM22007.TXT";
   fs::path certificate = folder.dir / "CERTIFIC" / "CER22007.TXT";
 
-  DepositDesk() {
+  // Without `accounts_texts` the company has no management report and no certificate.
+  explicit DepositDesk(bool accounts_texts = true) {
     ctx.folder = folder.dir.string();
     ctx.drive_root = root.string();
     ctx.MPANTAMENU = con.save(0, 0, 24, 79);
     fs::create_directories(root);
     ::setenv("DORVANE_VISOR", "true", 1);
-    const output::ret::Company c = hostile_company();
+    output::ret::Company c = hostile_company();
+    if (!accounts_texts)
+      for (const char* code : {"IG", "CJ", "CE"}) c.texts.erase(code);
     xbase::Table& e = *ctx.db.alias("EMPRE");
     EXPECT_TRUE(e.go_to(static_cast<std::uint32_t>(ctx.MREGISLIS)));
     EXPECT_TRUE(e.lock_record());

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "entry/accounts_texts.h"
 #include "output/accounts/xml.h"
 #include "output/return/companies.h"
 
@@ -66,6 +67,24 @@ inline Company hostile_company() {
       line({}),
   };
   c.data["M6"] = {values({{1, 250.00}}), values({})};
+  // The management report: two of its eight lines written.
+  c.texts["IG"] = {line({{1, "LAS VENTAS <CRECIERON> UN 10 % & \"MAS\""}}), line({}), line({{1, "SIN I+D NI ACCIONES PROPIAS"}})};
+  // The certificate, model 5 (a limited company's meeting called, no audit), held on 15-06-23
+  // in Madrid with 5 members present holding 60 % of the capital, all of it approving; signed
+  // on 20-06-23; the loss of the year to be compensated; called by a notice on the web.
+  entry::Certificate cert;
+  cert.model = "5";
+  cert.place = "MADRID";
+  cert.meeting = value::Date::from_ymd(2023, 6, 15);
+  cert.signed_on = value::Date::from_ymd(2023, 6, 20);
+  cert.call = "1";
+  cert.present = 5;
+  cert.present_pct = 60;
+  cert.approved_pct = 100;
+  cert.application = {"LAS PERDIDAS DEL EJERCICIO POR IMPORTE DE 1200.50 EUROS,", "SE COMPENSARAN CON LOS BENEFICIOS FUTUROS."};
+  cert.extra = {text::cp850("ANUNCIO EN LA WEB <WWW.PEÑA.ES> & \"BOE\""), ""};
+  c.texts["CJ"] = entry::certificate_records(cert);
+  c.texts["CE"] = {entry::meeting_record("", cert.meeting)};
 
   store::WorkingSet& ws = c.ws;
   // Assets 2022: intangible 1,000.00 + 234.56, tangible 5,000.00, inventories 700.25,

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 std::string item(DepositDesk& d, int row) { return d.at(row, 16, 34); }
 
 TEST(AccountsMenu, TheReportAndTheCertificateOnlyWhenTheyExist) {
-  DepositDesk d;
+  DepositDesk d(false);
   // "I" and "C" refused (the warning each), then "-".
   d.type("I").type("C").type("-");
   int before = d.term.bells();
@@ -44,8 +44,7 @@ TEST(AccountsMenu, AllPagesOnPaperIntoTheTextFile) {
   DepositDesk d;
   d.ctx.mem["MMEMIMPWIN"] = std::string("+");
   d.term.record_screens(true);
-  // Printer mode, "0", the presentation "1", then "-". Without "IG" and "CJ": pages 1, 2, 3, M
-  // and R.
+  // Printer mode, "0", the presentation "1", then "-": pages 1, 2, 3, M, I, C and R.
   d.type("+").type("0").type("1").type("-");
   output::accounts::VISUACUE(d.ctx);
   EXPECT_EQ(d.term.pending(), 0u);
@@ -56,10 +55,24 @@ TEST(AccountsMenu, AllPagesOnPaperIntoTheTextFile) {
   // The name goes into the file in the Windows code page: only its start is looked for.
   const std::string heading = "Empresa :   7 PE";
   for (std::size_t at = file.find(heading); at != std::string::npos; at = file.find(heading, at + 1)) ++pages;
-  EXPECT_EQ(pages, 5u);
+  EXPECT_EQ(pages, 7u);
   EXPECT_NE(file.find("TOTAL ACTIVO (A + B)"), std::string::npos);
   EXPECT_NE(file.find("D) RESULTADO DEL EJERCICIO (C + 20)"), std::string::npos);
   EXPECT_EQ(file.substr(file.size() - 79), std::string(79, '-'));
+}
+
+TEST(AccountsMenu, AllPagesWithoutReportAndCertificate) {
+  DepositDesk d(false);
+  d.ctx.mem["MMEMIMPWIN"] = std::string("+");
+  d.type("+").type("0").type("1").type("-");
+  output::accounts::VISUACUE(d.ctx);
+  EXPECT_EQ(d.term.pending(), 0u);
+  // Pages 1, 2, 3, M and R.
+  const std::string file = read_file(d.folder.dir / "VISSOCIE.TXT");
+  std::size_t pages = 0;
+  for (std::size_t at = file.find("Empresa :   7 PE"); at != std::string::npos; at = file.find("Empresa :   7 PE", at + 1))
+    ++pages;
+  EXPECT_EQ(pages, 5u);
 }
 
 TEST(AccountsMenu, TheDepositReturnsStraightToTheDeclarationMenu) {

@@ -151,7 +151,7 @@ TEST(NotesView, ATableShowsItsSlotsAndSumsForBothYears) {
       // 1,000.00 + 250.50 - 200.00 = 1,050.50; 800.00 + 200.00 = 1,000.00.
       {8, 1, "   SALDO FINAL BRUTO"}, {8, 49, "     1,050.50"}, {8, 65, "     1,000.00"},
       // 300.00 + 45.25 = 345.25; nothing the year before.
-      {13, 1, "   AMORTIZACIÓN ACUMULADA, SALDO FINAL"}, {13, 49, "       345.25"}, {13, 65, "             "},
+      {13, 1, "   AMORTIZACION ACUMULADA, SALDO FINAL"}, {13, 49, "       345.25"}, {13, 65, "             "},
   };
   for (const Case& c : page1) {
     const std::string shown(c.shown);

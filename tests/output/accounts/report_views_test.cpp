@@ -102,7 +102,7 @@ TEST(ReportView, TheCompanyAndTheReportAtTheirColumns) {
     const char* shown;
   };
   const Case cases[] = {
-      {3, 1, "INFORME DE GESTIÓN"},
+      {3, 1, "INFORME DE GESTION"},
       {4, 1, "Sociedad  : ALFA, S.L."},
       {4, 50, "N.I.F. : B28000001"},
       // The municipality, the postcode in parentheses, the street type, street and number.
