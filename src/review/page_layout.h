@@ -8,6 +8,7 @@
 // Columns are those of the line writer: a value at column c covers positions c, c + 1, ... of
 // its text line (an amount 13 of them, a text its length).
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,9 @@ inline const std::string kShownZero = "            0";
 // Pauses after each block it writes (the last one included) and stops when the user ends the
 // view with End.
 void show(shell::Context& ctx, Lines& lines, std::string_view key, const Layout& layout);
+
+// Text pieces trimmed and joined by one blank, the empty ones left out.
+std::string joined(std::initializer_list<std::string> parts);
 
 // The layouts of the pages.
 Layout page_1(const output::ret::Company& c);   // " 1": cover page

@@ -78,6 +78,17 @@ void show(shell::Context& ctx, Lines& lines, std::string_view key, const Layout&
   if (written) F_CORTAR(ctx, lines);
 }
 
+std::string joined(std::initializer_list<std::string> parts) {
+  std::string out;
+  for (const std::string& p : parts) {
+    const std::string t(text::trim(p));
+    if (t.empty()) continue;
+    if (!out.empty()) out += ' ';
+    out += t;
+  }
+  return out;
+}
+
 
 namespace {
 
@@ -98,18 +109,6 @@ double text_amount(const Company& c, std::string_view code, int from, int to, in
 
 // A register field trimmed on the right.
 std::string field(const Company& c, std::string_view name) { return std::string(text::rtrim(c.field(name))); }
-
-// Text pieces joined by one blank, the empty ones left out.
-std::string joined(std::initializer_list<std::string> parts) {
-  std::string out;
-  for (const std::string& p : parts) {
-    const std::string t(text::trim(p));
-    if (t.empty()) continue;
-    if (!out.empty()) out += ' ';
-    out += t;
-  }
-  return out;
-}
 
 // A date as "dd-mm-yy"; empty when the date is.
 std::string date_text(const value::Date& d) { return d.empty() ? std::string() : d.dmy(); }

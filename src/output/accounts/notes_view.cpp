@@ -57,32 +57,13 @@ Cell text_cell(int col, std::string_view t) {
 
 Cell amount_cell(int col, double x) { return Cell{col, value::Value(money::cents(x))}; }
 
-// Text pieces joined by one blank, the empty ones left out.
-std::string joined(std::initializer_list<std::string> parts) {
-  std::string out;
-  for (const std::string& p : parts) {
-    const std::string t(text::trim(p));
-    if (t.empty()) continue;
-    if (!out.empty()) out += ' ';
-    out += t;
-  }
-  return out;
-}
-
-// The address: municipality, postal code in parentheses, street type, street and number.
-std::string address(const Company& c) {
-  const std::string postcode(text::trim(c.field("CODIGPOS")));
-  return joined({c.field("MUNIC"), postcode.empty() ? std::string() : "(" + postcode + ")", c.field("CODIGVIA"),
-                 c.field("NOMBRVIA"), c.field("NUMERVIA")});
-}
-
 // The cells of the first page's lines, by line.
 std::vector<std::pair<int, Cell>> company_cells(const Company& c) {
   return {
       {kClosingLine, text_cell(kClosingCol, c.perfin.empty() ? std::string() : c.perfin.dmy())},
       {kNameLine, text_cell(kNameCol, c.field("NOMBRE"))},
       {kNifLine, text_cell(kNifCol, c.field("NIF"))},
-      {kAddressLine, text_cell(kAddressCol, address(c))},
+      {kAddressLine, text_cell(kAddressCol, company_address(c))},
       {kCnaeLine, text_cell(kCnaeCol, c.field("CNAE"))},
       {kActivityLine, text_cell(kActivityCol, c.text("I2", 1, 50))},
   };
@@ -216,6 +197,12 @@ void F_VISCUM1(shell::Context& ctx, review::Lines& lines) {
   }
   // The last page waits too: the menu comes back as soon as the view returns.
   if (written) review::F_CORTAR(ctx, lines);
+}
+
+std::string company_address(const Company& c) {
+  const std::string postcode(text::trim(c.field("CODIGPOS")));
+  return review::joined({c.field("MUNIC"), postcode.empty() ? std::string() : "(" + postcode + ")",
+                         c.field("CODIGVIA"), c.field("NOMBRVIA"), c.field("NUMERVIA")});
 }
 
 }  // namespace output::accounts

@@ -30,18 +30,6 @@ Cell text_cell(int col, std::string_view t) { return Cell{col, value::Value(std:
 // A register field trimmed.
 std::string field(const Company& c, std::string_view name) { return std::string(text::trim(c.field(name))); }
 
-// Text pieces joined by one blank, the empty ones left out.
-std::string joined(std::initializer_list<std::string> parts) {
-  std::string out;
-  for (const std::string& p : parts) {
-    const std::string t(text::trim(p));
-    if (t.empty()) continue;
-    if (!out.empty()) out += ' ';
-    out += t;
-  }
-  return out;
-}
-
 // Slot n (1-based) of a working-set list, in cents; 0 past its end.
 double slot(const std::vector<double>& v, std::size_t n) { return n <= v.size() ? money::cents(v[n - 1]) : 0.0; }
 
@@ -87,9 +75,7 @@ std::vector<ViewLine> report_lines(const Company& c) {
   std::vector<ViewLine> out;
   out.push_back({});  // the title
   out.push_back({{text_cell(13, field(c, "NOMBRE")), text_cell(59, field(c, "NIF"))}});
-  const std::string postcode = field(c, "CODIGPOS");
-  out.push_back({{text_cell(6, joined({c.field("MUNIC"), postcode.empty() ? "" : "(" + postcode + ")", c.field("CODIGVIA"),
-                                      c.field("NOMBRVIA"), c.field("NUMERVIA")}))}});
+  out.push_back({{text_cell(6, company_address(c))}});
   out.push_back({{text_cell(25, field(c, "PROVI"))}});
   out.push_back({{text_cell(6, field(c, "TOMO")), text_cell(41, field(c, "FOLIO")), text_cell(54, field(c, "HOJA"))}});
   // The turnover and the changes in inventories: profit and loss slots 1, 5, 6 and 7.

@@ -50,6 +50,10 @@ std::vector<NotesPage> notes_table_pages(const output::ret::Company& c, std::str
 // key's amount of the current and of the previous year (a key not given reads as zero).
 std::vector<review::Row> distribution_rows(const std::vector<KeyAmount>& current,
                                            const std::vector<KeyAmount>& previous);
+// The company's address as the notes and the report give it: municipality, postal code in
+// parentheses, street type, street and number.
+std::string company_address(const output::ret::Company& c);
+
 // The management report (block "IG"; only when section "IG" exists) and the list of
 // administrators (report_views.cpp).
 void VISCUI(shell::Context& ctx, review::Lines& lines);
