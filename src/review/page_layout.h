@@ -47,6 +47,9 @@ using Layout = std::vector<Block>;
 // The zero that a line must show ("0" at the right of an amount's columns).
 inline const std::string kShownZero = "            0";
 
+// Writes the next text line with its values (none: the line alone) through the line writer.
+void write_row(shell::Context& ctx, Lines& lines, const Row& row);
+
 // Writes a layout over the text lines of block `key`: the first row is the key record itself.
 // Pauses after each block it writes (the last one included) and stops when the user ends the
 // view with End.

@@ -32,6 +32,8 @@ namespace {
 // The columns a value takes: 13 for an amount, its length for a text.
 int width(const value::Value& v) { return v.is_number() ? 13 : static_cast<int>(v.text().size()); }
 
+}  // namespace
+
 // One text line and its values, in column order. Each value carries the part of the line from
 // the end of the value before it up to its column, and the rest of the line follows the last:
 // into the text file, where nothing can be written back to the left, each part goes out just
@@ -56,7 +58,6 @@ void write_row(shell::Context& ctx, Lines& lines, const Row& row) {
     F_VISSO(ctx, lines, 0, 0, 0, value::Value(std::string()), from, kLineWidth - from + 1);
 }
 
-}  // namespace
 
 void show(shell::Context& ctx, Lines& lines, std::string_view key, const Layout& layout) {
   before_block(ctx, key);

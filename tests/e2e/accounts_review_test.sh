@@ -45,13 +45,7 @@ type " "; wait_for "LIQUIDACIÓN (1/5)"
 for page in 2 3 4 5; do type " "; wait_for "LIQUIDACIÓN ($page/5)"; done
 type " "; wait_for "1.5.- OTROS DATOS I.SOCIEDADES"
 type -; wait_for "[9] Cuentas Anuales"
-type 7; wait_for "RESUMEN DE LA DECLARACI"
-type +; wait_for "¿ IMPRESION ?"
-type -; wait_for "DATOS FINALES"
-type " "; wait_for "RESUMEN DE LAS CUENTAS ANUALES"
-type +; wait_for "¿ IMPRESION BALANCE"
-type -; wait_for "¿ IMPRESION MEM"
-type -; wait_for "[9] Cuentas Anuales"
+finish
 
 # [9]: the balance sheet and the profit and loss on the screen, both years' columns.
 type 9; wait_for "1.9.- CUENTAS VISUALIZAR POR PANTALLA"

@@ -52,3 +52,15 @@ accounts() {
   for _ in 1 2 3 4 5 6 7; do type " "; done
   wait_for "[9] Cuentas Anuales"
 }
+# Finishing from the declaration menu: the summary showing $1, finished without printing, no
+# bank account; the accounts finished too, without printing.
+finish() {
+  type 7; wait_for "RESUMEN DE LA DECLARACI"
+  [[ -z ${1:-} ]] || expect_on_screen "$1"
+  type +; wait_for "¿ IMPRESION ?"
+  type -; wait_for "DATOS FINALES"
+  type " "; wait_for "RESUMEN DE LAS CUENTAS ANUALES"
+  type +; wait_for "¿ IMPRESION BALANCE"
+  type -; wait_for "¿ IMPRESION MEM"
+  type -; wait_for "[9] Cuentas Anuales"
+}

@@ -10,14 +10,7 @@ source "$(dirname "$0")/program_lib.sh" regimes "$@"
 # Finishing: finished without printing, the summary's result checked, no bank account; then the
 # internet file prepared from the review and the return marked printed.
 finish_and_file() {
-  type 7; wait_for "RESUMEN DE LA DECLARACI"
-  expect_on_screen "$1"
-  type +; wait_for "¿ IMPRESION ?"
-  type -; wait_for "DATOS FINALES"
-  type " "; wait_for "RESUMEN DE LAS CUENTAS ANUALES"
-  type +; wait_for "¿ IMPRESION BALANCE"
-  type -; wait_for "¿ IMPRESION MEM"
-  type -; wait_for "[9] Cuentas Anuales"
+  finish "$1"
   type 8; wait_for "VISUALIZAR POR PANTALLA"
   type "P "; wait_for "¿ IMPRIMIR ?"
   type " "; wait_for "¿ MARCAR COMO IMPRESA"

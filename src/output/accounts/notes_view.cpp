@@ -86,32 +86,6 @@ std::vector<double> table_slots(const Company& c, std::string_view section, int 
 
 // ---- Writing ----------------------------------------------------------------------------------
 
-// The columns a value takes: 13 for an amount, its length for a text.
-int width(const value::Value& v) { return v.is_number() ? 13 : static_cast<int>(v.text().size()); }
-
-// One text line and its values, in column order. Into the text file, where nothing goes back
-// to the left, each value carries the part of the line before it and the rest of the line
-// follows the last; on the screen and the printer the line goes out whole with the first.
-void write_row(shell::Context& ctx, review::Lines& lines, const Row& row) {
-  if (row.cells.empty()) {
-    review::F_VISSO(ctx, lines, 1, 1, 0, value::Value(0.0));
-    return;
-  }
-  std::vector<Cell> cells = row.cells;
-  std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.col < b.col; });
-  int from = 1;
-  bool first = true;
-  for (const Cell& cell : cells) {
-    const int step = first ? 1 : 0;
-    review::F_VISSO(ctx, lines, step, step, cell.col, cell.value, from, std::max(0, cell.col - from));
-    from = std::max(from, cell.col + width(cell.value));
-    first = false;
-  }
-  if (from <= review::kLineWidth && ctx.texts &&
-      !text::trim(output::ret::positions(ctx.texts->line(), from, review::kLineWidth)).empty())
-    review::F_VISSO(ctx, lines, 0, 0, 0, value::Value(std::string()), from, review::kLineWidth - from + 1);
-}
-
 // Positions the texts table so that the next step reaches record `record` of block `key`.
 void position(shell::Context& ctx, std::string_view key, int record) {
   if (!ctx.texts || !ctx.texts->seek(key)) return;
@@ -192,7 +166,7 @@ void F_VISCUM1(shell::Context& ctx, review::Lines& lines) {
       if (line.key != key || line.record != record + 1) position(ctx, line.key, line.record);
       key = line.key;
       record = line.record;
-      write_row(ctx, lines, line.row);
+      review::write_row(ctx, lines, line.row);
     }
   }
   // The last page waits too: the menu comes back as soon as the view returns.
