@@ -8,6 +8,7 @@
 #include "output/accounts/accounts.h"
 #include "review/review.h"
 #include "tax/screens/screens.h"
+#include "utilities/listings.h"
 #include "utilities/maintenance.h"
 
 namespace app {
@@ -53,7 +54,7 @@ void listings(Context& ctx) {
                        "[3] De Declaraciones Impresas", "[4] Total de Declarantes"});
     if (!F_OPCION(ctx, "1234-")) return;
     ctx.con.restore(ctx.MPANTAMENU);
-    not_available(ctx);
+    utilities::ENTRALIS(ctx);
   }
 }
 

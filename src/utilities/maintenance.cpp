@@ -1,4 +1,5 @@
 #include "utilities/maintenance.h"
+#include "utilities/transfer.h"
 
 #include "core/cp850.h"
 #include "shell/kit.h"
@@ -117,6 +118,7 @@ void restore_screen(Context& ctx) {
 
 void ENTRAMAN(Context& ctx) {
   if (ctx.MOPCION == "1") restore_screen(ctx);
+  else if (ctx.MOPCION == "4") transfer_screen(ctx);
   else shell::not_available(ctx);
   ctx.MMENSAJE.clear();
 }
