@@ -11,10 +11,6 @@ using shell::Context;
 using xbase::Share;
 using xbase::Status;
 
-namespace {
-
-// Opens the four tables in their areas, shared with their indexes as at start-up, or for this
-// workstation alone without them. On failure nothing stays open.
 Status open_tables(Context& ctx, Share share) {
   ctx.db.close_all();
   for (const store::TableDef& def : store::tables()) {
@@ -28,6 +24,8 @@ Status open_tables(Context& ctx, Share share) {
   }
   return {};
 }
+
+namespace {
 
 // A record an append cut off before its first write: it has no company. Left visible it would
 // be indexed as company 0 and show in the company search.

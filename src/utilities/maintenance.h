@@ -20,4 +20,8 @@ struct Restoration {
 };
 Restoration restore_indexes(shell::Context& ctx);
 
+// Opens the four tables in their areas, shared with their indexes as at start-up, or for this
+// workstation alone without them. On failure nothing stays open.
+xbase::Status open_tables(shell::Context& ctx, xbase::Share share);
+
 }  // namespace utilities

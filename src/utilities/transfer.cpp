@@ -1,9 +1,654 @@
 #include "utilities/transfer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/cp850.h"
 #include "shell/kit.h"
+#include "store/tables.h"
+#include "store/xbase/dbf.h"
+#include "store/xbase/mem.h"
+#include "store/xbase/table.h"
+#include "utilities/maintenance.h"
 
 namespace utilities {
 
-void transfer_screen(shell::Context& ctx) { shell::not_available(ctx); }
+namespace fs = std::filesystem;
+using xbase::Status;
+
+bool valid_folder_name(std::string_view name) {
+  if (name.empty() || name.size() > 8) return false;
+  for (char c : name)
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-')) return false;
+  return true;
+}
+
+Period rolled_period(value::Date start, value::Date end) {
+  Period p{start, end, false};
+  if (start.empty() && end.empty()) return p;
+  const bool leap = !start.empty() && start <= value::Date::from_ymd(2020, 2, 28);
+  if (!start.empty()) p.start = start + (leap ? 366 : 365);
+  if (!end.empty()) p.end = end + 365;
+  if (p.start == value::Date::from_ymd(2022, 1, 1)) {
+    p.end = value::Date::from_ymd(2022, 12, 31);
+    p.whole_year = true;
+  }
+  return p;
+}
+
+namespace {
+
+// Positions from..to (1-based) of a text, blanks beyond its end.
+std::string at(std::string_view t, int from, int to) {
+  std::string out;
+  for (int i = from; i <= to; ++i) out += i <= static_cast<int>(t.size()) ? t[static_cast<std::size_t>(i - 1)] : ' ';
+  return out;
+}
+
+}  // namespace
+
+std::string rolled_first_characteristics(std::string_view old) {
+  const char fourth = at(old, 4, 4)[0];
+  std::string n;
+  n += at(old, 1, 1);
+  n += ' ';
+  n += at(old, 3, 3);
+  n += fourth == '1' || fourth == '2' ? '+' : ' ';
+  n += at(old, 5, 5);
+  n += ' ';
+  n += at(old, 7, 14);
+  n += at(old, 15, 20);
+  n += at(old, 15, 20);  // positions 21-26
+  n += at(old, 27, 32);
+  n += at(old, 27, 32);  // positions 33-38
+  n += " 8  ";           // positions 39-42
+  n += at(old, 43, 46);
+  n += ' ';
+  n += at(old, 48, 48);
+  n += ' ';
+  n += at(old, 50, 52);
+  n += at(old, 53, 53);
+  n += "    ";  // positions 54-57
+  n += at(old, 58, 69);
+  n += "30-03-23";  // positions 70-77
+  n.resize(store::kTextoWidth, ' ');
+  return n;
+}
+
+std::string rolled_second_characteristics(std::string_view old) {
+  std::string n = at(old, 31, 60);
+  n.resize(store::kTextoWidth, ' ');
+  return n;
+}
+
+namespace {
+
+// ---- Table files, record by record ----------------------------------------------------------
+
+// A table file read once from start to end, its records as stored (flag byte first).
+class Reader {
+ public:
+  // The table at `path`, which must have the `expected` fields.
+  static xbase::Result<std::unique_ptr<Reader>> open(const std::string& path,
+                                                     const std::vector<xbase::FieldDef>& expected) {
+    std::unique_ptr<Reader> r(new Reader);
+    r->path_ = path;
+    r->file_ = std::fopen(path.c_str(), "rb");
+    if (!r->file_) return Status::fail(path, xbase::system_reason(errno));
+    std::setvbuf(r->file_, nullptr, _IOFBF, 1 << 20);
+    std::error_code ec;
+    const auto size = static_cast<long long>(fs::file_size(path, ec));
+    if (ec) return Status::fail(path, xbase::system_reason(ec.value()));
+    std::string head(static_cast<std::size_t>(std::min<long long>(size, xbase::kMaxHeader)), '\0');
+    if (std::fread(head.data(), 1, head.size(), r->file_) != head.size())
+      return Status::fail(path, text::cp850("no se puede leer"));
+    auto layout = xbase::parse_header(head, size, path);
+    if (!layout) return layout.status();
+    if (layout->fields != expected) return Status::fail(path, text::cp850("la estructura de la tabla no es la esperada"));
+    r->layout_ = std::move(*layout);
+    // The file's size rules: a record cut off at the end is not one.
+    r->count_ = static_cast<std::uint32_t>((size - r->layout_.header_length) / r->layout_.record_length);
+    if (std::fseek(r->file_, r->layout_.header_length, SEEK_SET) != 0)
+      return Status::fail(path, xbase::system_reason(errno));
+    return r;
+  }
+  ~Reader() {
+    if (file_) std::fclose(file_);
+  }
+
+  const xbase::DbfLayout& layout() const { return layout_; }
+  std::uint32_t count() const { return count_; }
+
+  // The next record, deleted ones included; false at the end or on a failure (status()).
+  bool next(std::string& record) {
+    if (done_ >= count_) return false;
+    record.resize(static_cast<std::size_t>(layout_.record_length));
+    if (std::fread(record.data(), 1, record.size(), file_) != record.size()) {
+      status_ = Status::fail(path_, text::cp850("no se puede leer"));
+      return false;
+    }
+    ++done_;
+    return true;
+  }
+  const Status& status() const { return status_; }
+
+ private:
+  Reader() = default;
+  std::string path_;
+  std::FILE* file_ = nullptr;
+  xbase::DbfLayout layout_;
+  std::uint32_t count_ = 0, done_ = 0;
+  Status status_;
+};
+
+// A new table file written from start to end; its header takes the count when it is finished.
+class Writer {
+ public:
+  static xbase::Result<std::unique_ptr<Writer>> create(const std::string& path, const std::vector<xbase::FieldDef>& fields) {
+    std::unique_ptr<Writer> w(new Writer);
+    w->path_ = path;
+    w->fields_ = fields;
+    w->file_ = std::fopen(path.c_str(), "w+b");
+    if (!w->file_) return Status::fail(path, xbase::system_reason(errno));
+    std::setvbuf(w->file_, nullptr, _IOFBF, 1 << 20);
+    const std::string header = xbase::make_header(fields, 0);
+    w->header_length_ = static_cast<long long>(header.size());
+    if (std::fwrite(header.data(), 1, header.size(), w->file_) != header.size()) return w->failed();
+    return w;
+  }
+  ~Writer() {
+    if (file_) std::fclose(file_);
+  }
+
+  // Where the next record will stand in the file.
+  long long next_offset() const { return header_length_ + static_cast<long long>(count_) * record_length_; }
+
+  Status add(const std::string& record) {
+    record_length_ = static_cast<long long>(record.size());
+    if (std::fwrite(record.data(), 1, record.size(), file_) != record.size()) return failed();
+    ++count_;
+    return {};
+  }
+  // Bytes laid over a record already written.
+  Status patch(long long offset, std::string_view bytes) {
+    if (::fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0 ||
+        std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || ::fseeko(file_, 0, SEEK_END) != 0)
+      return failed();
+    return {};
+  }
+  // The end-of-file mark, the header with its count, and everything on the disk.
+  Status finish() {
+    const char eof = static_cast<char>(xbase::kEndOfFile);
+    if (std::fwrite(&eof, 1, 1, file_) != 1) return failed();
+    const std::string header = xbase::make_header(fields_, count_);
+    if (std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(header.data(), 1, header.size(), file_) != header.size() ||
+        std::fflush(file_) != 0 || ::fsync(fileno(file_)) != 0)
+      return failed();
+    const int closed = std::fclose(file_);
+    file_ = nullptr;
+    if (closed != 0) return failed();
+    return {};
+  }
+  std::uint32_t count() const { return count_; }
+
+ private:
+  Writer() = default;
+  Status failed() const { return Status::fail(path_, text::cp850("no se puede escribir: ") + xbase::system_reason(errno)); }
+  std::string path_;
+  std::vector<xbase::FieldDef> fields_;
+  std::FILE* file_ = nullptr;
+  long long header_length_ = 0, record_length_ = 0;
+  std::uint32_t count_ = 0;
+};
+
+// Where field `name` lies in a record (the flag byte first: offsets count it) and how wide it is.
+struct Slice {
+  std::size_t at = 0, width = 0;
+};
+Slice slice(const xbase::DbfLayout& l, std::string_view name) {
+  const int p = l.position(name);
+  return {static_cast<std::size_t>(l.offsets[static_cast<std::size_t>(p - 1)]),
+          static_cast<std::size_t>(l.fields[static_cast<std::size_t>(p - 1)].length)};
+}
+std::string_view field(const std::string& record, Slice s) { return std::string_view(record).substr(s.at, s.width); }
+void put(std::string& record, Slice s, std::string_view bytes) { record.replace(s.at, s.width, bytes.substr(0, s.width)); }
+
+// ---- The register ---------------------------------------------------------------------------
+
+Status transfer_register(const std::string& from, const std::string& out, const std::string& libros, int& companies) {
+  const store::TableDef& def = store::table("EMPRE");
+  auto in = Reader::open(from, def.fields);
+  if (!in) return in.status();
+  auto w = Writer::create(out, def.fields);
+  if (!w) return w.status();
+  // The extract of the register: the same fields of the same definitions.
+  static const char* const kExtract[] = {"NOMBRE", "NIF", "CODIGVIA", "NOMBRVIA", "NUMERVIA", "CODIGPOS", "MUNIC", "PERFIN", "HOJA"};
+  std::vector<xbase::FieldDef> extract_fields;
+  for (const char* name : kExtract)
+    for (const xbase::FieldDef& f : def.fields)
+      if (f.name == name) extract_fields.push_back(f);
+  auto extract = Writer::create(libros, extract_fields);
+  if (!extract) return extract.status();
+
+  const xbase::DbfLayout& l = (*in)->layout();
+  const Slice perini = slice(l, "PERINI"), perfin = slice(l, "PERFIN"), periodo = slice(l, "PERIODO");
+  std::string r;
+  while ((*in)->next(r)) {
+    if (r[0] == '*') continue;
+    const xbase::FieldDef date{"PERINI", 'D', 8, 0};
+    const Period p = rolled_period(xbase::decode(date, field(r, perini)).date(), xbase::decode(date, field(r, perfin)).date());
+    std::string bytes(8, ' ');
+    if (Status s = xbase::encode(date, value::Value(p.start), bytes.data()); !s) return s;
+    put(r, perini, bytes);
+    if (Status s = xbase::encode(date, value::Value(p.end), bytes.data()); !s) return s;
+    put(r, perfin, bytes);
+    if (p.whole_year) put(r, periodo, "1");
+    for (const char* status : {"ESTADO", "CUENTA", "MEMORIA", "CARACTER"}) put(r, slice(l, status), "  ");
+    if (Status s = (*w)->add(r); !s) return s;
+    std::string e = " ";
+    for (const char* name : kExtract) e += field(r, slice(l, name));
+    if (Status s = (*extract)->add(e); !s) return s;
+    ++companies;
+  }
+  if (!(*in)->status()) return (*in)->status();
+  if (Status s = (*w)->finish(); !s) return s;
+  return (*extract)->finish();
+}
+
+// ---- Characteristics ------------------------------------------------------------------------
+
+// The sections carried: identification, shareholders and holdings, transparency lists.
+bool carried_characteristics(std::string_view code) {
+  if (code == "IG") return false;
+  return !code.empty() && (code[0] == 'I' || code[0] == 'P' || code[0] == 'T');
+}
+
+Status transfer_characteristics(const std::string& from, const std::string& out) {
+  const store::TableDef& def = store::table("CARAC");
+  auto in = Reader::open(from, def.fields);
+  if (!in) return in.status();
+  auto w = Writer::create(out, def.fields);
+  if (!w) return w.status();
+  const xbase::DbfLayout& l = (*in)->layout();
+  const Slice company = slice(l, "EMPRESA"), section = slice(l, "APARTADO"), text = slice(l, "TEXTO");
+  std::map<std::string, int> seen;  // "I3" records of each company so far
+  std::string r;
+  while ((*in)->next(r)) {
+    if (r[0] == '*' || !carried_characteristics(field(r, section))) continue;
+    if (field(r, section) == "I3") {
+      const int k = ++seen[std::string(field(r, company))];
+      const std::string_view old = field(r, text);
+      put(r, text, k == 1 ? rolled_first_characteristics(old) : k == 2 ? rolled_second_characteristics(old)
+                                                                        : std::string(text.width, ' '));
+    }
+    if (Status s = (*w)->add(r); !s) return s;
+  }
+  if (!(*in)->status()) return (*in)->status();
+  return (*w)->finish();
+}
+
+// ---- Data -----------------------------------------------------------------------------------
+
+// The sections carried: the balance sheet, the changes in equity, the notes tables and the
+// profit and loss; the tax computations are not.
+bool carried_data(std::string_view code) {
+  return !code.empty() && (code[0] == 'B' || code == "EC" || code[0] == 'M' || code == "PE");
+}
+
+// Value k (1-based) of a data record: field k + 2, twelve bytes each, one after the other.
+class Values {
+ public:
+  explicit Values(const xbase::DbfLayout& l) : first_(static_cast<std::size_t>(l.offsets[2])) {
+    xbase::FieldDef f = l.fields[2];
+    zero_.assign(static_cast<std::size_t>(f.length), ' ');
+    static_cast<void>(xbase::encode(f, value::Value(0.0), zero_.data()));
+    width_ = static_cast<std::size_t>(f.length);
+  }
+  std::size_t at(int k) const { return first_ + static_cast<std::size_t>(k - 1) * width_; }
+  std::size_t span(int from, int to) const { return static_cast<std::size_t>(to - from + 1) * width_; }
+  std::string get(const std::string& r, int from, int to) const { return r.substr(at(from), span(from, to)); }
+  void set(std::string& r, int from, std::string_view bytes) const { r.replace(at(from), bytes.size(), bytes); }
+  void zero(std::string& r, int from, int to) const {
+    for (int k = from; k <= to; ++k) r.replace(at(k), width_, zero_);
+  }
+
+ private:
+  std::size_t first_, width_ = 12;
+  std::string zero_;
+};
+
+// What a company's section keeps of its earlier records for the later ones, and where its
+// first two records stand in the new file.
+struct Group {
+  int count = 0;
+  std::array<std::string, 2> kept;
+  std::array<long long, 2> offset{-1, -1};
+};
+
+// Rolls record k of a section into the previous year's place. Records 3 and 4 of "EC" go back
+// into records 1 and 2, already written: `patch` lays their values there.
+Status roll(std::string_view code, Group& g, std::string& r, const Values& v,
+            const std::function<Status(long long, std::string_view)>& patch) {
+  const int k = g.count;
+  if (code == "B ") {
+    // Assets (record 1, 21 values) and equity and liabilities (record 2, 33 values) of the
+    // current year become the previous year's (records 3 and 4).
+    const int n = k == 1 || k == 3 ? 21 : 33;
+    if (k <= 2) {
+      g.kept[static_cast<std::size_t>(k - 1)] = v.get(r, 1, n);
+      v.zero(r, 1, n);
+    } else if (k <= 4) {
+      v.set(r, 1, g.kept[static_cast<std::size_t>(k - 3)]);
+    }
+  } else if (code == "EC") {
+    // The current year's half (records 3 and 4) becomes the previous year's (1 and 2).
+    if (k <= 2) {
+      v.zero(r, 1, 60);
+    } else if (k <= 4) {
+      const long long target = g.offset[static_cast<std::size_t>(k - 3)];
+      if (target >= 0)
+        if (Status s = patch(target + static_cast<long long>(v.at(1)), v.get(r, 1, 60)); !s) return s;
+      v.zero(r, 1, k == 3 ? 60 : 50);
+    }
+  } else if (code == "M2") {
+    // Financial instruments: the year's classes go to the previous year; the maturities of
+    // both records move five places down.
+    if (k <= 2) {
+      const std::string own_a = v.get(r, 24, 29), own_b = v.get(r, 35, 40);
+      if (k == 1) {
+        g.kept[0] = v.get(r, 1, 18);
+        v.zero(r, 1, 18);
+      } else {
+        v.set(r, 1, g.kept[0]);
+      }
+      v.set(r, 19, own_a);
+      v.zero(r, 25, 29);
+      v.set(r, 30, own_b);
+      v.zero(r, 36, 61);
+    }
+  } else if (code == "PE") {
+    // Record 1 holds the current year: its profit and loss (values 1-54, fields 3-56) and its
+    // distribution (fields 57-69). The previous edition's record 1 is read with its
+    // distribution in fields 53 to 65, so old fields 53 to 56 feed both record 2's last four
+    // profit and loss values and the first four of its distribution.
+    if (k == 1) {
+      g.kept[0] = v.get(r, 1, 63);  // old fields 3 to 65
+      v.zero(r, 1, 67);             // fields 3 to 69
+    } else if (k == 2) {
+      v.set(r, 1, g.kept[0].substr(0, v.span(1, 54)));
+      v.set(r, 55, g.kept[0].substr(v.span(1, 50), v.span(51, 63)));
+    }
+  } else if (code == "M1" || code == "M3" || code == "M4" || code == "M5" || code == "M6") {
+    // The year's table becomes the previous year's: all of it, or its first values only.
+    const int carried = code == "M1" ? 33 : code == "M3" ? 12 : 60;
+    if (k == 1) {
+      g.kept[0] = v.get(r, 1, carried);
+      v.zero(r, 1, 60);
+    } else if (k == 2) {
+      v.set(r, 1, g.kept[0]);
+      if (carried < 60) v.zero(r, carried + 1, 60);
+    }
+  }
+  return {};
+}
+
+Status transfer_data(const std::string& from, const std::string& out, const std::function<void(int)>& percent) {
+  const store::TableDef& def = store::table("DATOS");
+  auto in = Reader::open(from, def.fields);
+  if (!in) return in.status();
+  auto w = Writer::create(out, def.fields);
+  if (!w) return w.status();
+  const xbase::DbfLayout& l = (*in)->layout();
+  const Slice company = slice(l, "EMPRESA"), section = slice(l, "APARTADO");
+  const Values v(l);
+  // The groups seen so far, by company and section. A group's kept values are dropped once its
+  // last record that needs them has passed, so that little more than the counts stays.
+  std::map<std::string, Group> groups;
+  auto patch = [&w](long long offset, std::string_view bytes) { return (*w)->patch(offset, bytes); };
+  const std::uint32_t total = std::max<std::uint32_t>(1, (*in)->count());
+  std::uint32_t read = 0;
+  std::string r;
+  while ((*in)->next(r)) {
+    if (++read % 4096 == 0 && percent) percent(static_cast<int>(100ull * read / total));
+    if (r[0] == '*') continue;
+    const std::string_view code = field(r, section);
+    if (!carried_data(code)) continue;
+    Group& g = groups[std::string(field(r, company)) + std::string(code)];
+    ++g.count;
+    if (code == "EC" && g.count <= 2) g.offset[static_cast<std::size_t>(g.count - 1)] = (*w)->next_offset();
+    if (Status s = roll(code, g, r, v, patch); !s) return s;
+    if (g.count >= 4 || (code != "B " && code != "EC" && g.count >= 2)) g.kept = {};
+    if (Status s = (*w)->add(r); !s) return s;
+  }
+  if (!(*in)->status()) return (*in)->status();
+  return (*w)->finish();
+}
+
+// ---- The whole transfer ---------------------------------------------------------------------
+
+// The files a transfer replaces, all in the working folder.
+constexpr const char* kReplaced[] = {"SOCEMPRE.DBF", "SOCEMPRE.NDX", "SOCCARAC.DBF", "SOCCARAC.NDX",
+                                     "SOCDATOS.DBF", "SOCDATOS.NDX", "SOCMEMOR.MEM", "LIBROS.DBF"};
+
+Status injected(std::string_view step) { return Status::fail(text::cp850("fallo provocado en ") + std::string(step)); }
+
+Status fs_failure(const fs::path& p, const std::error_code& ec) {
+  return Status::fail(p.string(), xbase::system_reason(ec.value()));
+}
+
+// Builds every new file in `fresh` from the previous edition in `previous`.
+Status build(const fs::path& previous, const fs::path& fresh, const std::string& name, xbase::Variables& config,
+             const TransferHooks& hooks, int& companies) {
+  auto step = [&hooks](std::string_view name) { return hooks.fail_at && hooks.fail_at(name); };
+  auto progress = [&hooks](const std::string& text) {
+    if (hooks.progress) hooks.progress(text);
+  };
+  if (step("register")) return injected("register");
+  if (Status s = transfer_register((previous / "SOCEMPRE.DBF").string(), (fresh / "SOCEMPRE.DBF").string(),
+                                   (fresh / "LIBROS.DBF").string(), companies);
+      !s)
+    return s;
+  progress(std::to_string(companies) + " EMPRESAS");
+  if (step("characteristics")) return injected("characteristics");
+  if (Status s = transfer_characteristics((previous / "SOCCARAC.DBF").string(), (fresh / "SOCCARAC.DBF").string()); !s)
+    return s;
+  if (step("data")) return injected("data");
+  if (Status s = transfer_data((previous / "SOCDATOS.DBF").string(), (fresh / "SOCDATOS.DBF").string(),
+                               [&](int pct) { progress(std::to_string(companies) + " EMPRESAS, DATOS " + std::to_string(pct) + " %"); });
+      !s)
+    return s;
+  if (step("indexes")) return injected("indexes");
+  for (const char* alias : {"EMPRE", "CARAC", "DATOS"}) {
+    const store::TableDef& def = store::table(alias);
+    auto t = xbase::Table::open((fresh / (std::string(def.file) + ".DBF")).string(), xbase::Share::Exclusive);
+    if (!t) return t.status();
+    if (Status s = (*t)->create_index((fresh / (std::string(def.file) + ".NDX")).string(), def.index_key); !s) return s;
+    if (Status s = (*t)->commit(); !s) return s;
+  }
+  if (step("configuration")) return injected("configuration");
+  const fs::path old_config = previous / "SOCMEMOR.MEM";
+  // The previous edition's configuration replaces the current one where it has a value.
+  if (fs::exists(old_config))
+    if (Status s = xbase::read_mem(old_config.string(), config); !s) return s;
+  config["MMEMDIRANT"] = value::Value(name);
+  return xbase::write_mem((fresh / "SOCMEMOR.MEM").string(), config, "MMEM*");
+}
+
+// Moves the current files into the backup and the new ones into their place; on a failure
+// everything goes back where it was.
+Status swap(const fs::path& work, const fs::path& fresh, const TransferHooks& hooks) {
+  const fs::path backup = work / "TRASPASO.BAK", older = work / "TRASPASO.OLD";
+  std::error_code ec;
+  fs::remove_all(older, ec);
+  const bool had_backup = fs::exists(backup);
+  if (had_backup) {
+    fs::rename(backup, older, ec);
+    if (ec) return fs_failure(backup, ec);
+  }
+  fs::create_directory(backup, ec);
+  Status failure;
+  std::vector<std::string> saved, placed;
+  int step = 0;
+  for (const char* name : kReplaced) {
+    if (hooks.fail_at && hooks.fail_at("swap " + std::to_string(++step))) {
+      failure = injected("swap " + std::to_string(step));
+      break;
+    }
+    if (fs::exists(work / name)) {
+      fs::rename(work / name, backup / name, ec);
+      if (ec) {
+        failure = fs_failure(work / name, ec);
+        break;
+      }
+      saved.push_back(name);
+    }
+    fs::rename(fresh / name, work / name, ec);
+    if (ec) {
+      failure = fs_failure(work / name, ec);
+      break;
+    }
+    placed.push_back(name);
+  }
+  if (!failure) {
+    std::error_code ignored;
+    for (const std::string& name : placed) fs::rename(work / name, fresh / name, ignored);
+    for (const std::string& name : saved) fs::rename(backup / name, work / name, ignored);
+    fs::remove_all(backup, ignored);
+    if (had_backup) fs::rename(older, backup, ignored);
+    return failure;
+  }
+  fs::remove_all(older, ec);
+  return {};
+}
+
+}  // namespace
+
+TransferResult transfer(shell::Context& ctx, const std::string& name, const TransferHooks& hooks) {
+  TransferResult result;
+  if (!valid_folder_name(name)) {
+    result.status = Status::fail(name, text::cp850("nombre de carpeta no válido"));
+    return result;
+  }
+  const fs::path previous = fs::path(ctx.drive_root) / name, work = ctx.folder, fresh = work / "TRASPASO.NEW";
+  // The working folder's tables for this workstation alone, held until the new ones are in
+  // place: another workstation at work refuses the transfer now, before anything is done.
+  ctx.db.close_all();
+  for (const char* alias : {"EMPRE", "CARAC", "DATOS"}) {
+    const store::TableDef& def = store::table(alias);
+    Status s = ctx.db.use(def.area, ctx.path(std::string(def.file) + ".DBF"), def.alias, xbase::Share::Exclusive);
+    if (!s) {
+      result.status = s;
+      result.in_use = true;
+      break;
+    }
+  }
+  if (result.status) {
+    std::error_code ec;
+    fs::remove_all(fresh, ec);
+    fs::create_directory(fresh, ec);
+    xbase::Variables config(ctx.mem.all().begin(), ctx.mem.all().end());
+    result.status = ec ? fs_failure(fresh, ec) : build(previous, fresh, name, config, hooks, result.companies);
+    if (result.status) result.status = swap(work, fresh, hooks);
+    fs::remove_all(fresh, ec);
+    if (result.status)
+      for (const auto& [var, v] : config) ctx.mem[var] = v;
+  }
+  ctx.db.close_all();
+  if (Status shared = open_tables(ctx, xbase::Share::Shared); !shared && result.status) result.status = shared;
+  static_cast<void>(ctx.db.select("EMPRE"));
+  return result;
+}
+
+namespace {
+
+// The previous edition's folder, typed over the configured one; empty when the user leaves.
+std::string ask_folder(shell::Context& ctx) {
+  std::string folder = text::pad(ctx.mem.text("MMEMDIRANT"), 8).substr(0, 8);
+  ctx.warn();
+  shell::clear_message(ctx);
+  ctx.con.say(23, 4, text::cp850("¿ DIRECTORIO ? [        ]  [        ] Salir"));
+  shell::F_GET(ctx, 23, 20, shell::Var("MDIRANT", folder), "!!!!!!!!");
+  ctx.form.read(ctx);
+  return std::string(text::trim(folder));
+}
+
+void say_lines(shell::Context& ctx, int row, std::initializer_list<std::string> lines) {
+  for (const std::string& l : lines) ctx.con.say(row++, 17, text::cp850(l));
+}
+
+}  // namespace
+
+void transfer_screen(shell::Context& ctx) {
+  ctx.con.restore(ctx.MPANTAMENU);
+  shell::F_CENTRA(ctx, 3, 1, 78, " 3.4.- RECUPERAR DATOS DE 2021 ");
+  say_lines(ctx, 8,
+            {"¡ ATENCION ! con esta opción se borrarán", "             todas las Declaraciones ya",
+             "             introducidas de 2022 y se", "             añadirán los datos desde el",
+             "             ejercicio de 2021."});
+  say_lines(ctx, 14,
+            {"IMPORTANTE : Indique el directorio donde", "             se encuentren los ficheros",
+             "             de \"DORVANE-17\"."});
+  const std::string name = ask_folder(ctx);
+  if (name.empty()) {
+    static_cast<void>(ctx.db.unlock_all());
+    shell::clear_message(ctx);
+    return;
+  }
+  if (!valid_folder_name(name)) {
+    // Only a folder's own name reaches the path: no separators, no "..".
+    shell::tell(ctx, text::cp850("¡ NOMBRE DE DIRECTORIO NO VALIDO: " + name + " ! (A-Z, 0-9, _ y -)"));
+    shell::clear_message(ctx);
+    return;
+  }
+  const fs::path previous = fs::path(ctx.drive_root) / name;
+  for (const char* file : {"SOCEMPRE.DBF", "SOCDATOS.DBF", "SOCCARAC.DBF"}) {
+    if (fs::exists(previous / file)) continue;
+    ctx.warn();
+    static_cast<void>(ctx.db.unlock_all());
+    shell::tell(ctx, text::cp850("¡ NO ESTAN LOS FICHEROS EN EL DIRECTORIO \\" + name + "!"));
+    shell::clear_message(ctx);
+    return;
+  }
+  for (int row = 14; row <= 17; ++row) ctx.con.clear(row, 17, row, 78);
+  const std::string quoted = "             \"\\" + name;
+  say_lines(ctx, 14,
+            {"IMPORTANTE : Los datos se recuperarán de", "             los ficheros de 2021 :",
+             quoted + "\\SOCEMPRE.DBF\" y", quoted + "\\SOCDATOS.DBF\",", quoted + "\\SOCCARAC.DBF\"."});
+  if (shell::ask(ctx, text::cp850("¿ CONTINUAR ? [ ]  [+] Sí / [-] Salir"), 19, " ", "+-") != "+") {
+    static_cast<void>(ctx.db.unlock_all());
+    shell::clear_message(ctx);
+    return;
+  }
+  shell::clear_message(ctx);
+  ctx.con.say(23, 4, "PROCESANDO . . .");
+  ctx.con.present();
+  TransferHooks hooks;
+  hooks.progress = [&ctx](const std::string& progress) {
+    ctx.con.clear(23, 4, 23, 78);
+    ctx.con.say(23, 4, "PROCESANDO . . . " + progress);
+    ctx.con.present();
+  };
+  const TransferResult r = transfer(ctx, name, hooks);
+  if (r.in_use) {
+    shell::tell(ctx, text::cp850("¡ FICHERO EN USO EN OTRO PUESTO: ") + shell::shown_path(ctx, r.status.file()) +
+                         text::cp850(" ! Nada ha cambiado ... "));
+  } else if (!r.status) {
+    shell::failure_window(ctx, text::cp850("NO SE HA HECHO EL TRASPASO: NADA HA CAMBIADO"), r.status.file(),
+                          r.status.reason(), text::cp850("[ ] Pulse [Intro] para seguir"), " ");
+  } else {
+    shell::tell(ctx, text::cp850("TRASPASO TERMINADO: " + std::to_string(r.companies) +
+                                 " EMPRESAS. La copia anterior está en TRASPASO.BAK ... "));
+  }
+  shell::clear_message(ctx);
+}
 
 }  // namespace utilities

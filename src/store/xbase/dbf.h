@@ -28,7 +28,7 @@ struct FieldDef {
 
 struct DbfLayout {
   std::vector<FieldDef> fields;
-  std::vector<int> offsets;        // of each field inside the record (after the flag byte)
+  std::vector<int> offsets;        // of each field inside the record, the flag byte counted
   std::uint32_t header_count = 0;  // the count the header states
   int header_length = 0;
   int record_length = 0;
