@@ -5,6 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +25,7 @@
 #include "output/accounts/deposit.h"
 #include "output/return/internet_file.h"
 #include "review/review.h"
+#include "utilities/transfer.h"
 #include "tax/liquidation.h"
 #include "tax/screens/screens.h"
 
@@ -218,6 +223,52 @@ void BM_WriteDepositFiles(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WriteDepositFiles)->Unit(benchmark::kMillisecond);
+
+// The transfer of the full folder, taken as the previous edition, into a working folder of
+// its own: the three tables streamed, rolled and written, their indexes built, the files
+// swapped in. The peak resident size of the process is reported alongside.
+void BM_TransferFullOffice(benchmark::State& state) {
+  ensure_folder();
+  const fs::path work = fs::path(kRoot) / "TRANSFER";
+  fs::remove_all(work);
+  fs::create_directories(work);
+  for (const auto& e : fs::directory_iterator(kFolder))
+    if (e.is_regular_file()) fs::copy_file(e.path(), work / e.path().filename());
+  console::MemoryTerminal term;
+  console::Console con(term);
+  shell::Context ctx(con, work.string());
+  ctx.drive_root = kRoot;
+  if (!app::load_configuration(ctx) || !app::open_tables(ctx)) std::abort();
+  for (auto _ : state)
+    if (!utilities::transfer(ctx, "DORV22").status) std::abort();
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_TransferFullOffice)->Unit(benchmark::kMillisecond);
+
+// The floor of the transfer: the previous edition's three tables read and written once, each
+// copy synced to the disk.
+void BM_CopyPreviousTablesOnce(benchmark::State& state) {
+  ensure_folder();
+  const fs::path copy = fs::path(kRoot) / "COPY";
+  fs::create_directories(copy);
+  std::vector<char> buffer(1 << 20);
+  for (auto _ : state) {
+    for (const char* name : {"SOCEMPRE.DBF", "SOCCARAC.DBF", "SOCDATOS.DBF"}) {
+      std::FILE* in = std::fopen((fs::path(kFolder) / name).c_str(), "rb");
+      std::FILE* out = std::fopen((copy / name).c_str(), "wb");
+      if (!in || !out) std::abort();
+      for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0;)
+        if (std::fwrite(buffer.data(), 1, n, out) != n) std::abort();
+      if (std::fflush(out) != 0 || ::fsync(fileno(out)) != 0) std::abort();
+      std::fclose(in);
+      std::fclose(out);
+    }
+  }
+  fs::remove_all(copy);
+}
+BENCHMARK(BM_CopyPreviousTablesOnce)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
