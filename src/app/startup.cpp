@@ -306,14 +306,7 @@ int run(Context& ctx) {
   ctx.con.set_cursor_shape(static_cast<int>(ctx.MCURSOR));
   ctx.con.wait_key();
 
-  // The menu background.
-  ctx.con.clear_screen();
-  ctx.colour(kTitleColour);
-  ctx.con.box(2, 0, 4, 79, MMARCO() + shade());
-  ctx.con.box(22, 0, 24, 79, MMARCO());
-  ctx.con.box(2, 0, 24, 79, MMARCO());
-  ctx.colour(kNormalColour);
-  ctx.MPANTAMENU = ctx.con.save(0, 0, 24, 79);
+  build_menu_background(ctx);
 
   main_menu(ctx);
   ctx.db.close_all();

@@ -305,6 +305,17 @@ bool retry_until_done(Context& ctx, const std::string& operation, const std::str
   }
 }
 
+void build_menu_background(Context& ctx) {
+  ctx.con.set_colour(ctx.in_colour() ? kNormalColour : "");
+  ctx.con.clear_screen();
+  ctx.colour(kTitleColour);
+  ctx.con.box(2, 0, 4, 79, MMARCO() + shade());
+  ctx.con.box(22, 0, 24, 79, MMARCO());
+  ctx.con.box(2, 0, 24, 79, MMARCO());
+  ctx.colour(kNormalColour);
+  ctx.MPANTAMENU = ctx.con.save(0, 0, 24, 79);
+}
+
 xbase::Status save_configuration(Context& ctx) {
   xbase::Variables vars(ctx.mem.all().begin(), ctx.mem.all().end());
   return xbase::write_mem(ctx.path("SOCMEMOR.MEM"), vars, "MMEM*");

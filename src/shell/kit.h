@@ -87,6 +87,11 @@ std::vector<std::string> wrap(std::string_view text, std::size_t width);
 bool retry_until_done(Context& ctx, const std::string& operation, const std::string& file,
                       const std::function<xbase::Status()>& write);
 
+// The menu background in the configured colours (normal colour, or none on a monochrome
+// screen): the title band, the message box and the outer frame in the title colour on a clear
+// screen, saved whole as MPANTAMENU; the normal colour is active afterwards.
+void build_menu_background(Context& ctx);
+
 // Writes every configuration value ("MMEM*") to SOCMEMOR.MEM in the working folder, as start-up
 // and the presenter's details save it.
 xbase::Status save_configuration(Context& ctx);
