@@ -43,18 +43,19 @@ whole_range() {
   type " "
 }
 
+# The pager draws its lines one by one: each is waited for.
 # [1] the unfinished: company 2, every column unfinished; one listed.
 whole_range 1; wait_for "2.1.- LISTADO DE DECLARACIONES INACABADAS"
-expect_on_screen "NUMERO  NOMBRE                               I.SOCIED. BAL./PER. MEM./I.G."
-expect_on_screen "  2  BETA, S.L.                           INACABADA INACABADA INACABADA"
-expect_on_screen "  1  DECLARACIONES LISTADAS                       1         1         1"
+wait_for "NUMERO  NOMBRE                               I.SOCIED. BAL./PER. MEM./I.G."
+wait_for "  2  BETA, S.L.                           INACABADA INACABADA INACABADA"
+wait_for "  1  DECLARACIONES LISTADAS                       1         1         1"
 key q; wait_for "2.- LISTADOS INFORMATIVOS"
 grep -qF $'\r\n' "$root/DORV22/LISSOCIE.TXT" || { echo "LISSOCIE.TXT without CR LF"; exit 1; }
 
 # [2] the pending: company 1, its return pending printing.
 whole_range 2; wait_for "2.2.- LISTADO DE DECLARACIONES PENDIENTES DE IMPRIMIR"
-expect_on_screen "  1  ALFA, S.L.                           PTE.IMPR."
-expect_on_screen "  1  DECLARACIONES LISTADAS                       1"
+wait_for "  1  ALFA, S.L.                           PTE.IMPR."
+wait_for "  1  DECLARACIONES LISTADAS                       1"
 key q; wait_for "2.- LISTADOS INFORMATIVOS"
 
 # [3] the printed: none.
@@ -68,9 +69,9 @@ type 1; key Enter; wait_for "ALFA, S.L."
 type 2; key Enter; wait_for "¿ CORRECTO ?"
 expect_on_screen "BETA, S.L."
 type " "; wait_for "2.4.- LISTADO TOTAL DE DECLARANTES"
-expect_on_screen "  1  ALFA, S.L."
-expect_on_screen "  2  BETA, S.L.                           INACABADA INACABADA INACABADA"
-expect_on_screen "  2  DECLARACIONES LISTADAS                       0         0         0"
+wait_for "  1  ALFA, S.L."
+wait_for "  2  BETA, S.L.                           INACABADA INACABADA INACABADA"
+wait_for "  2  DECLARACIONES LISTADAS                       0         0         0"
 key q; wait_for "2.- LISTADOS INFORMATIVOS"
 
 leave_program
