@@ -221,7 +221,8 @@ void BM_WriteDepositFiles(benchmark::State& state) {
 BENCHMARK(BM_WriteDepositFiles)->Unit(benchmark::kMillisecond);
 
 // The full listing (option 4) of the 998 companies from the range's prompt on: the register
-// read in number order, the listing built, LISSOCIE.TXT written whole (the viewer not opened).
+// read in number order, the listing built, LISSOCIE.TXT written whole and handed to a viewer
+// that ends at once.
 void BM_ListingOfAllCompanies(benchmark::State& state) {
   Workstation w;
   shell::Context& ctx = w.ctx;
