@@ -1,7 +1,7 @@
 // A working folder of 998 full companies: start-up to the title screen's key prompt when the
 // indexes exist, the rebuilding of all four indexes, choosing and loading a company, and
 // opening the liquidation pages of a company, showing each page view of the review and writing
-// the review text file of every page.
+// the review text file of every page, and the listing of every company.
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +28,7 @@
 #include "utilities/transfer.h"
 #include "tax/liquidation.h"
 #include "tax/screens/screens.h"
+#include "utilities/listings.h"
 
 namespace {
 
@@ -269,6 +270,25 @@ void BM_CopyPreviousTablesOnce(benchmark::State& state) {
   fs::remove_all(copy);
 }
 BENCHMARK(BM_CopyPreviousTablesOnce)->Unit(benchmark::kMillisecond);
+
+// The full listing (option 4) of the 998 companies from the range's prompt on: the register
+// read in number order, the listing built, LISSOCIE.TXT written whole and handed to a viewer
+// that ends at once.
+void BM_ListingOfAllCompanies(benchmark::State& state) {
+  Workstation w;
+  shell::Context& ctx = w.ctx;
+  ctx.mem["MMEMIMPWIN"] = std::string("+");
+  ::setenv("DORVANE_VISOR", "true", 1);
+  for (auto _ : state) {
+    w.term.type("\r\r ");  // the whole range, confirmed
+    ctx.MOPCION = "4";
+    utilities::ENTRALIS(ctx);
+  }
+  ::unsetenv("DORVANE_VISOR");
+  const utilities::Listing l = utilities::make_listing(utilities::register_rows(ctx), {});
+  state.SetLabel(std::to_string(l.listed) + " companies");
+}
+BENCHMARK(BM_ListingOfAllCompanies)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
