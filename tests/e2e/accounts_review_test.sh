@@ -37,14 +37,7 @@ type " "; wait_for "1.6.- OTROS DATOS CUENTAS ANUALES"
 type -; wait_for "[9] Cuentas Anuales"
 
 # The liquidation as it stands, then finishing: the return and the accounts finished.
-type 5; wait_for "1.5.- OTROS DATOS I.SOCIEDADES"
-type 8; wait_for "AJUSTES AL RESULTADO CONTABLE (A1)"
-for _ in 1 2 3 4 5; do type " "; done
-wait_for "¿ CORRECTO ?"
-type " "; wait_for "LIQUIDACIÓN (1/5)"
-for page in 2 3 4 5; do type " "; wait_for "LIQUIDACIÓN ($page/5)"; done
-type " "; wait_for "1.5.- OTROS DATOS I.SOCIEDADES"
-type -; wait_for "[9] Cuentas Anuales"
+liquidate
 finish
 
 # [9]: the balance sheet and the profit and loss on the screen, both years' columns.

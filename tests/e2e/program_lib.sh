@@ -64,3 +64,15 @@ finish() {
   type -; wait_for "¿ IMPRESION MEM"
   type -; wait_for "[9] Cuentas Anuales"
 }
+# From the declaration menu: the adjustments and the five liquidation pages accepted as they
+# stand.
+liquidate() {
+  type 5; wait_for "1.5.- OTROS DATOS I.SOCIEDADES"
+  type 8; wait_for "AJUSTES AL RESULTADO CONTABLE (A1)"
+  for _ in 1 2 3 4 5; do type " "; done
+  wait_for "¿ CORRECTO ?"
+  type " "; wait_for "LIQUIDACIÓN (1/5)"
+  for page in 2 3 4 5; do type " "; wait_for "LIQUIDACIÓN ($page/5)"; done
+  type " "; wait_for "1.5.- OTROS DATOS I.SOCIEDADES"
+  type -; wait_for "[9] Cuentas Anuales"
+}
