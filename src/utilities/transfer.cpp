@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/keys.h"
 #include "core/cp850.h"
 #include "shell/kit.h"
 #include "store/tables.h"
@@ -576,9 +577,16 @@ std::string ask_folder(shell::Context& ctx) {
   ctx.warn();
   shell::clear_message(ctx);
   ctx.con.say(23, 4, text::cp850("¿ DIRECTORIO ? [        ]  [        ] Salir"));
+  // Escape leaves, as a blank answer does.
+  bool escaped = false;
+  ctx.form.bind(console::key::kEscape, [&escaped](shell::Context& c) {
+    escaped = true;
+    c.form.end_read();
+  });
   shell::F_GET(ctx, 23, 20, shell::Var("MDIRANT", folder), "!!!!!!!!");
   ctx.form.read(ctx);
-  return std::string(text::trim(folder));
+  ctx.form.unbind(console::key::kEscape);
+  return escaped ? std::string() : std::string(text::trim(folder));
 }
 
 void say_lines(shell::Context& ctx, int row, std::initializer_list<std::string> lines) {
