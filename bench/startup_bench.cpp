@@ -285,7 +285,9 @@ void BM_ListingOfAllCompanies(benchmark::State& state) {
     utilities::ENTRALIS(ctx);
   }
   ::unsetenv("DORVANE_VISOR");
-  const utilities::Listing l = utilities::make_listing(utilities::register_rows(ctx), {});
+  std::vector<utilities::RegisterRow> rows;
+  if (!utilities::register_rows(ctx, rows)) std::abort();
+  const utilities::Listing l = utilities::make_listing(rows, {});
   state.SetLabel(std::to_string(l.listed) + " companies");
 }
 BENCHMARK(BM_ListingOfAllCompanies)->Unit(benchmark::kMillisecond);

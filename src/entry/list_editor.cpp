@@ -238,16 +238,6 @@ bool Editor::role_entered() {
   return true;
 }
 
-// The role's text: codes "1" to "9" and "0" are roles 1 to 10, a blank 11, "R" 12.
-std::string role_text(const std::string& code) {
-  const auto& roles = store::A_CARGO();
-  if (code == " ") return roles[10];
-  if (code == "R") return roles[11];
-  if (code == "0") return roles[9];
-  if (code.size() == 1 && code[0] >= '1' && code[0] <= '9') return roles[code[0] - '1'];
-  return "";
-}
-
 bool Editor::role_left(const Var& var) {
   const std::string code = var.get().text();
   if (code.size() != 1 || std::string_view("1234567890 R").find(code) == std::string_view::npos) {
@@ -258,7 +248,7 @@ bool Editor::role_left(const Var& var) {
   shell::F_ABRECUAD(ctx_, 7, 48, 22, 79, " DATOS DEL CARGO ");
   std::string& second = entries_[current_].second;
   ctx_.con.say(11, 49, "Cargo   :");
-  ctx_.con.say(11, 59, role_text(code));
+  ctx_.con.say(11, 59, code.size() == 1 ? store::role_text(code[0]) : std::string());
   const char* labels[] = {"Fecha    ", "Duración ", "Notaría  ", "Domicilio", "Provincia"};
   for (int i = 0; i < 5; ++i) ctx_.con.say(12 + i, 49, text::cp850(labels[i]));
   value::Date date = value::Date::parse_dmy(second.substr(0, 8)).value_or(value::Date{});

@@ -37,9 +37,12 @@ const std::map<std::string, View>& views() {
   return all;
 }
 
-void before_block(shell::Context& ctx, std::string_view key) {
-  if (!ctx.texts) return;
-  if (ctx.texts->seek(key)) ctx.texts->back();
+void before_block(shell::Context& ctx, std::string_view key) { before_record(ctx, key, 0); }
+
+void before_record(shell::Context& ctx, std::string_view key, int record) {
+  if (!ctx.texts || !ctx.texts->seek(key)) return;
+  for (int i = 0; i < record; ++i) ctx.texts->skip();
+  ctx.texts->back();
 }
 
 namespace {

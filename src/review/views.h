@@ -13,6 +13,8 @@ namespace review {
 // Positions the texts table one record before the block keyed `key`, so that the view's first
 // line written is the key record itself.
 void before_block(shell::Context& ctx, std::string_view key);
+// The same for record `record` of the block (0 the key record).
+void before_record(shell::Context& ctx, std::string_view key, int record);
 
 // The views of the identification, accounts and special-regime pages ("1 ", "2 ", "3 ", "7 ",
 // "10", "21", "23", "24"), added to `views` by code (views_identification.cpp).

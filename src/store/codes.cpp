@@ -10,6 +10,15 @@ const std::vector<std::string>& A_CARGO() {
   return v;
 }
 
+std::string role_text(char code) {
+  const std::vector<std::string>& roles = A_CARGO();
+  if (code >= '1' && code <= '9') return roles[static_cast<std::size_t>(code - '1')];
+  if (code == '0') return roles[9];
+  if (code == ' ') return roles[10];
+  if (code == 'R') return roles[11];
+  return {};
+}
+
 const std::vector<std::string>& A_REGIM() {
   static const std::vector<std::string> v = {
       "REGIMEN GENERAL",

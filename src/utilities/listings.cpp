@@ -210,16 +210,17 @@ Listing make_listing(const std::vector<RegisterRow>& rows, const ListingRequest&
   return {s.out.take(), n};
 }
 
-std::vector<RegisterRow> register_rows(shell::Context& ctx) {
-  std::vector<RegisterRow> rows;
+xbase::Status register_rows(shell::Context& ctx, std::vector<RegisterRow>& rows) {
+  rows.clear();
   xbase::Table& empre = *ctx.db.alias("EMPRE");
-  for (xbase::Status s = empre.go_top(); s && !empre.eof(); s = empre.skip(1)) {
+  xbase::Status s = empre.go_top();
+  for (; s && !empre.eof(); s = empre.skip(1)) {
     const int number = static_cast<int>(empre.get("NUMERO").number());
     if (number == 0) continue;  // an append cut off: no company
     rows.push_back({number, empre.get("NOMBRE").text(), padded_code(empre.get("ESTADO")),
                     padded_code(empre.get("CUENTA")), padded_code(empre.get("MEMORIA"))});
   }
-  return rows;
+  return s;
 }
 
 void ENTRALIS(shell::Context& ctx) {
@@ -247,7 +248,10 @@ void ENTRALIS(shell::Context& ctx) {
   request.first = static_cast<int>(first);
   request.last = static_cast<int>(last);
 
-  const Listing listing = make_listing(register_rows(ctx), request);
+  std::vector<RegisterRow> rows;
+  shell::retry_until_done(ctx, "NO SE PUEDE LEER EL REGISTRO DE EMPRESAS EN", "SOCEMPRE.DBF",
+                          [&ctx, &rows] { return register_rows(ctx, rows); });
+  const Listing listing = make_listing(rows, request);
   if (listing.listed == 0) {
     shell::tell(ctx, text::cp850("¡ NO HAY DECLARACIONES " + listing_word(request.option) + " ! "));
     return;

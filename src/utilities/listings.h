@@ -49,9 +49,10 @@ bool listed(char option, const RegisterRow& row);
 // The listing of the rows (in number order) within the request's range that the option lists.
 Listing make_listing(const std::vector<RegisterRow>& rows, const ListingRequest& request);
 
-// The register's companies in number order, read through its index (records without a
-// number, left by an append cut off, are no company).
-std::vector<RegisterRow> register_rows(shell::Context& ctx);
+// The register's companies in number order, read through its index into `rows` (records
+// without a number, left by an append cut off, are no company). A read that fails stops the
+// reading and is returned: a listing is never made from part of the register.
+xbase::Status register_rows(shell::Context& ctx, std::vector<RegisterRow>& rows);
 
 // Runs the listing chosen in MOPCION ("1" to "4").
 void ENTRALIS(shell::Context& ctx);

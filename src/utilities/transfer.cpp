@@ -485,8 +485,8 @@ Status build(const fs::path& previous, const fs::path& fresh, const std::string&
 }
 
 // Moves the current files into the backup and the new ones into their place; on a failure
-// everything goes back where it was.
-Status swap(const fs::path& work, const fs::path& fresh, const TransferHooks& hooks) {
+// everything goes back where it was, and `restored` says whether it could.
+Status swap(const fs::path& work, const fs::path& fresh, const TransferHooks& hooks, bool& restored) {
   const fs::path backup = work / "TRASPASO.BAK", older = work / "TRASPASO.OLD";
   std::error_code ec;
   fs::remove_all(older, ec);
@@ -495,11 +495,12 @@ Status swap(const fs::path& work, const fs::path& fresh, const TransferHooks& ho
     fs::rename(backup, older, ec);
     if (ec) return fs_failure(backup, ec);
   }
-  fs::create_directory(backup, ec);
   Status failure;
   std::vector<std::string> saved, placed;
+  if (fs::create_directory(backup, ec); ec) failure = fs_failure(backup, ec);
   int step = 0;
   for (const char* name : kReplaced) {
+    if (!failure) break;
     if (hooks.fail_at && hooks.fail_at("swap " + std::to_string(++step))) {
       failure = injected("swap " + std::to_string(step));
       break;
@@ -520,11 +521,19 @@ Status swap(const fs::path& work, const fs::path& fresh, const TransferHooks& ho
     placed.push_back(name);
   }
   if (!failure) {
-    std::error_code ignored;
-    for (const std::string& name : placed) fs::rename(work / name, fresh / name, ignored);
-    for (const std::string& name : saved) fs::rename(backup / name, work / name, ignored);
-    fs::remove_all(backup, ignored);
-    if (had_backup) fs::rename(older, backup, ignored);
+    // Every step back is tried, whatever happens to the one before it.
+    auto back = [&restored](const fs::path& from, const fs::path& to) {
+      std::error_code e;
+      fs::rename(from, to, e);
+      if (e) restored = false;
+    };
+    for (const std::string& name : placed) back(work / name, fresh / name);
+    for (const std::string& name : saved) back(backup / name, work / name);
+    if (restored) {
+      std::error_code e;
+      fs::remove_all(backup, e);
+      if (had_backup) back(older, backup);
+    }
     return failure;
   }
   fs::remove_all(older, ec);
@@ -558,8 +567,12 @@ TransferResult transfer(shell::Context& ctx, const std::string& name, const Tran
     fs::create_directory(fresh, ec);
     xbase::Variables config(ctx.mem.all().begin(), ctx.mem.all().end());
     result.status = ec ? fs_failure(fresh, ec) : build(previous, fresh, name, config, hooks, result.companies);
-    if (result.status) result.status = swap(work, fresh, hooks);
-    fs::remove_all(fresh, ec);
+    if (result.status) {
+      result.status = swap(work, fresh, hooks, result.restored);
+      result.replaced = result.status.ok();
+    }
+    // What was built goes; after a failed step back it holds the new files still in it.
+    if (result.restored) fs::remove_all(fresh, ec);
     if (result.status)
       for (const auto& [var, v] : config) ctx.mem[var] = v;
   }
@@ -646,12 +659,19 @@ void transfer_screen(shell::Context& ctx) {
     ctx.con.present();
   };
   const TransferResult r = transfer(ctx, name, hooks);
+  const std::string go_on = text::cp850("[ ] Pulse [Intro] para seguir");
   if (r.in_use) {
     shell::tell(ctx, text::cp850("¡ FICHERO EN USO EN OTRO PUESTO: ") + shell::shown_path(ctx, r.status.file()) +
                          text::cp850(" ! Nada ha cambiado ... "));
+  } else if (!r.status && r.replaced) {
+    shell::failure_window(ctx, text::cp850("TRASPASO HECHO, PERO NO SE PUEDEN ABRIR LAS TABLAS"), r.status.file(),
+                          r.status.reason(), go_on, " ");
+  } else if (!r.status && !r.restored) {
+    shell::failure_window(ctx, text::cp850("TRASPASO FALLIDO: LOS FICHEROS ANTERIORES ESTÁN EN TRASPASO.BAK"),
+                          r.status.file(), r.status.reason(), go_on, " ");
   } else if (!r.status) {
     shell::failure_window(ctx, text::cp850("NO SE HA HECHO EL TRASPASO: NADA HA CAMBIADO"), r.status.file(),
-                          r.status.reason(), text::cp850("[ ] Pulse [Intro] para seguir"), " ");
+                          r.status.reason(), go_on, " ");
   } else {
     shell::tell(ctx, text::cp850("TRASPASO TERMINADO: " + std::to_string(r.companies) +
                                  " EMPRESAS. La copia anterior está en TRASPASO.BAK ... "));

@@ -52,7 +52,9 @@ struct TransferHooks {
 
 struct TransferResult {
   xbase::Status status;
-  bool in_use = false;  // a table is open on another workstation: nothing was done
+  bool in_use = false;    // a table is open on another workstation: nothing was done
+  bool replaced = false;  // the new files are in place (a failure after it is in reopening them)
+  bool restored = true;   // after a failure, every file is back as it was
   int companies = 0;
 };
 

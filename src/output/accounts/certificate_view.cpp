@@ -13,6 +13,7 @@
 #include "output/accounts/views.h"
 #include "output/return/record_text.h"
 #include "review/internet.h"
+#include "store/codes.h"
 
 namespace output::accounts {
 
@@ -172,7 +173,7 @@ Facts facts(const Company& c) {
   for (std::size_t i = 0; i < r.size(); i += 2) {
     if (positions(r[i], 49, 49) != "+") continue;
     f.names.emplace_back(text::trim(positions(r[i], 11, 45)));
-    f.roles.emplace_back(text::rtrim(role_text(positions(r[i], 47, 47)[0])));
+    f.roles.emplace_back(text::rtrim(store::role_text(positions(r[i], 47, 47)[0])));
   }
   return f;
 }

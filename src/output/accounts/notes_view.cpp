@@ -11,6 +11,7 @@
 #include "core/money.h"
 #include "entry/notes.h"
 #include "output/accounts/views.h"
+#include "review/views.h"
 #include "output/return/record_text.h"
 #include "review/internet.h"
 
@@ -84,15 +85,6 @@ std::vector<double> table_slots(const Company& c, std::string_view section, int 
   return slots;
 }
 
-// ---- Writing ----------------------------------------------------------------------------------
-
-// Positions the texts table so that the next step reaches record `record` of block `key`.
-void position(shell::Context& ctx, std::string_view key, int record) {
-  if (!ctx.texts || !ctx.texts->seek(key)) return;
-  for (int i = 0; i < record; ++i) ctx.texts->skip();
-  ctx.texts->back();
-}
-
 }  // namespace
 
 std::vector<Row> distribution_rows(const std::vector<KeyAmount>& current, const std::vector<KeyAmount>& previous) {
@@ -163,7 +155,7 @@ void F_VISCUM1(shell::Context& ctx, review::Lines& lines) {
     written = true;
     for (const NotesLine& line : page) {
       // Lines of one block follow each other; a new block, or a record passed over, is sought.
-      if (line.key != key || line.record != record + 1) position(ctx, line.key, line.record);
+      if (line.key != key || line.record != record + 1) review::before_record(ctx, line.key, line.record);
       key = line.key;
       record = line.record;
       review::write_row(ctx, lines, line.row);

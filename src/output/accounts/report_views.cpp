@@ -49,14 +49,6 @@ void write_lines(shell::Context& ctx, review::Lines& lines, std::string_view key
   review::F_CORTAR(ctx, lines);
 }
 
-std::string role_text(char code) {
-  const std::vector<std::string>& roles = store::A_CARGO();
-  if (code >= '1' && code <= '9') return roles[static_cast<std::size_t>(code - '1')];
-  if (code == '0') return roles[9];
-  if (code == ' ') return roles[10];
-  if (code == 'R') return roles[11];
-  return {};
-}
 
 // ---- The management report ------------------------------------------------------------------
 
@@ -123,7 +115,7 @@ std::vector<Row> administrator_rows(const Company& c) {
     const std::string appointment = i + 1 < r.size() ? r[i + 1] : std::string();
     const char role = positions(data, 47, 47)[0];
     if (role == ' ') continue;
-    out.push_back(Row{{text_cell(1, positions(data, 11, 45)), text_cell(37, role_text(role)),
+    out.push_back(Row{{text_cell(1, positions(data, 11, 45)), text_cell(37, store::role_text(role)),
                        text_cell(51, positions(appointment, 1, 8)), text_cell(60, positions(appointment, 9, 10)),
                        text_cell(64, positions(appointment, 26, 30)), text_cell(70, positions(appointment, 31, 35)),
                        text_cell(76, positions(appointment, 36, 36))}});

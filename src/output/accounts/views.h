@@ -78,10 +78,6 @@ struct ViewLine {
 void write_lines(shell::Context& ctx, review::Lines& lines, std::string_view key,
                  const std::vector<ViewLine>& page);
 
-// The role text of an administrator's role code (the 14 characters of the role table), empty
-// for a code the table does not know.
-std::string role_text(char code);
-
 // The management report over block "IG".
 std::vector<ViewLine> report_lines(const output::ret::Company& c);
 // The entries of the list of administrators, one line each (name, role, appointment, duration,
