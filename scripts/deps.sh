@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libbenchmark-dev
+packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libbenchmark-dev nlohmann-json3-dev
           tmux procps libdbd-xbase-perl libxml2-utils locales less)
 missing=()
 for p in "${packages[@]}"; do

@@ -9,6 +9,7 @@ using K = ListFieldKind;
 constexpr const char* kAmount = "99999,999.99";
 constexpr const char* kPercent = "999.99";
 constexpr const char* kPerson = "Persona : [F]ísica / [J]urídica";
+constexpr const char* kPersonOther = "Persona : [F]ísica / [J]urídica / [O]tra";
 constexpr const char* kCountry = "Código Provincia/País";
 constexpr const char* kRepresentative = "Representante : [X] Si";
 
@@ -47,7 +48,7 @@ const std::vector<ListKind>& kinds() {
        {key_nif(), text(11, 35, 13), text(46, 2, 53, kCountry), amount(48, 59), percent(58, 72)},
        false, false, true},
       {"P2",
-       {key_nif(), letters(59, 14, kRepresentative, "X "), letters(58, 18, kPerson, "FJ"),
+       {key_nif(), letters(59, 14, kRepresentative, "X "), letters(58, 18, kPersonOther, "FJO"),
         text(11, 29, 21), text(40, 2, 55, kCountry), amount(42, 59), percent(52, 72),
         footer(60, 19, 72), footer(66, 20, 72)}},
       {"VI",
@@ -60,8 +61,8 @@ const std::vector<ListKind>& kinds() {
         text(59, 2, 63, "Método Valor : Número y letra art. 16.4 LIS"), amount(44, 66)}},
       {"T1",
        {key_nif(), letters(62, 13, kRepresentative, "X "),
-        letters(60, 17, "Persona : [F]ísica / [J]urídica / [N]o Identificados", "FJN"),
-        letters(61, 21, "Residente : [R] Sí / [X] No. En impresión sólo si Agrupac.Eur.Int.Eco.", "RX"),
+        letters(60, 17, kPersonOther, "FJO"),
+        letters(61, 21, "Residente : [R] Sí / [X] No", "RX"),
         text(11, 29, 24), text(40, 2, 54, kCountry),
         {42, 10, 57, K::Computed, 2, kAmount},
         {52, 8, 70, K::Number, 4, "999.9999", nullptr, nullptr, nullptr, false, true, false}},

@@ -73,9 +73,13 @@ bool prepare(shell::Context& ctx, std::string_view list, const std::vector<outpu
   company.page_list = std::string(list);
   company.reference = ctx.mem.text("MMEMREFER") == "+";
   company.logical_path = logical;
-  const xbase::Result<std::string> file = output::ret::F_CREAFICH(company, list, table);
+  // The field check against the agency's design is of the program's own pages; a table of
+  // other pages (a test's) is built as it stands.
+  const bool design = &table == &output::ret::pages();
+  const xbase::Result<std::string> file = output::ret::F_CREAFICH(company, list, table, design);
   if (!file) {
-    // A page the program cannot write as its design says: nothing is written.
+    // A page the program cannot write as the agency's design says, or a return that cannot be
+    // filed as it stands: nothing is written, and the message says which page, box and value.
     shell::failure_window(ctx, text::cp850("NO SE PUEDE PREPARAR EL FICHERO"), "", file.error(),
                           text::cp850("[ ] Pulse [Intro] para seguir"), " ");
     shell::clear_message(ctx);

@@ -399,8 +399,11 @@ void IMPSO20(const Company& c, Sheets&, FieldWriter& w) {
   const FinancialExpenses f = financial_expenses(resu);
   const double e = f.net_expense, l = f.limit;
   w.zeros(85);
-  w.amount(-(r(38) + r(39) + r(40)));
-  w.amount(-(r(38) + r(39) + r(40)));
+  // [01245], [01246]: the financial expenses of the year, boxes without a sign; 0 when the
+  // expense lines add up to an income.
+  const double expenses = -(r(38) + r(39) + r(40));
+  w.amount(expenses > 0 ? expenses : 0.0);
+  w.amount(expenses > 0 ? expenses : 0.0);
   w.amount(r(35) + r(36));
   w.amount(e);
   w.amount(l);

@@ -9,6 +9,14 @@ namespace output::ret {
 
 namespace {
 
+// The register's telephone as nine digits; empty when it holds none.
+std::string phone(const Company& c) {
+  const double n = numeric(c.field("TELEFONO"));
+  if (n <= 0 || n > 999999999) return {};
+  std::string s = std::to_string(static_cast<long long>(n));
+  return std::string(9 - s.size(), '0') + s;
+}
+
 // Position `p` of the characteristics record "I3" is `mark`; false without the record.
 bool i3(const Company& c, int p, char mark = '+') { return c.text("I3", p, p)[0] == mark; }
 
@@ -23,17 +31,18 @@ const std::string* first_signing(const Company& c, int p) {
 
 }  // namespace
 
+bool has_account(const Company& c) { return c.has_text("BA") && !text::trim(c.text("BA", 3, 22)).empty(); }
+
+char return_kind(const Company& c) {
+  const double result = money::cents(c.value("L5", 19));
+  if (result < 0) return c.text("BA", 37, 37)[0] == '+' ? 'R' : has_account(c) ? 'D' : ' ';
+  if (result > 0) return c.text("BA", 36, 36)[0] != '+' && has_account(c) ? 'U' : 'I';
+  return 'N';
+}
+
 void IMPSO1(const Company& c, Sheets&, FieldWriter& w) {
   const store::WorkingSet& ws = c.ws;
-  // 1: the kind of return, from the result and the payment data.
-  {
-    const double result = money::cents(c.value("L5", 19));
-    const bool bank = c.has_text("BA");
-    char kind = 'N';
-    if (result < 0) kind = c.text("BA", 37, 37)[0] == '+' ? 'R' : bank ? 'D' : ' ';
-    else if (result > 0) kind = c.text("BA", 36, 36)[0] == '+' ? 'I' : bank ? 'U' : ' ';
-    w.raw(std::string(1, kind));
-  }
+  w.raw(std::string(1, return_kind(c)));
   w.text(c.field("NIF"), 9);
   w.text(c.field("NOMBRE"), 80);
   w.raw("2022");
@@ -43,8 +52,9 @@ void IMPSO1(const Company& c, Sheets&, FieldWriter& w) {
   w.text(c.field("PERIODO"), 1);
   w.number(numeric(c.field("CNAE")), 4);
   w.raw("0");
-  w.number(numeric(c.field("TELEFONO")), 9);
-  w.raw("000000000");
+  // The company's telephones are text in the design: blanks when unknown.
+  w.text(phone(c), 9);
+  w.blanks(9);
   // 13, 14: a complementary return and the number of the return it replaces.
   const bool complementary = i3(c, 8);
   w.flag(complementary);
@@ -78,14 +88,17 @@ void IMPSO1(const Company& c, Sheets&, FieldWriter& w) {
   w.flag(sub("3", "6"));
   w.raw("0");
   w.flag(i3(c, 3));
+  // [00047] and [00049], the foral regimes: not kept; [00035] the merger regime (flag 15).
+  w.raw("0");
   w.raw("0");
   w.flag(i3(c, 46));
-  w.raw("0");
   w.flag(i3(c, 9));
   w.raw("0");
   w.flag(i3(c, 13));
   w.flag(i3(c, 14));
-  w.flag(i3(c, 15));
+  // [00038], an entity devoted to renting homes: no flag of the characteristics holds it
+  // (position 15 is the first digit of the average fixed staff).
+  w.raw("0");
   w.raw("00000");
   w.flag(r == "8");
   w.raw("00000");

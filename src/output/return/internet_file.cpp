@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include "core/cp850.h"
+#include "core/money.h"
+#include "core/taxid.h"
+#include "output/return/design.h"
 #include "output/return/tax_pages.h"
 
 #ifndef DORVANE_DEVELOPER_NIF
-#define DORVANE_DEVELOPER_NIF "A48150623"
+#define DORVANE_DEVELOPER_NIF "A48150627"
 #endif
 #ifndef DORVANE_PROGRAM_VERSION
 #define DORVANE_PROGRAM_VERSION "2.00"
@@ -105,21 +108,8 @@ std::string page_record(const Page& page, int sheet, std::string_view body) {
   return r;
 }
 
-xbase::Result<std::string> F_CREAFICH(const Company& company, std::string_view list,
-                                      const std::vector<Page>& table) {
-  std::string file;
-  file.reserve(64 * 1024);
-  file += kFormOpen;
-  // The auxiliary block: 70 blanks, the program's version, 4 blanks, the developer's tax
-  // number, 213 blanks.
-  file += "<AUX>";
-  file.append(70, ' ');
-  file += text::pad(program_version(), 4);
-  file.append(4, ' ');
-  file += text::pad(developer_nif(), 9);
-  file.append(213, ' ');
-  file += "</AUX>";
-
+Status for_each_record(const Company& company, std::string_view list, const std::vector<Page>& table,
+                       const std::function<Status(std::string_view record)>& take) {
   // The failures are the program's own, told in its words (code page 850).
   auto fail = [](const std::string& utf8) { return Status::fail(text::cp850(utf8)); };
   for (std::size_t i = 0; i + 2 <= list.size(); i += 2) {
@@ -139,9 +129,41 @@ xbase::Result<std::string> F_CREAFICH(const Company& company, std::string_view l
       if (static_cast<int>(w.col()) != page->body_length)
         return fail("la página " + name + " escribe " + std::to_string(w.col()) + " caracteres y su diseño tiene " +
                     std::to_string(page->body_length));
-      file += page_record(*page, sheets.current, w.bytes());
+      if (Status s = take(page_record(*page, sheets.current, w.bytes())); !s) return s;
     }
   }
+  return {};
+}
+
+xbase::Result<std::string> F_CREAFICH(const Company& company, std::string_view list,
+                                      const std::vector<Page>& table, bool check_design) {
+  auto fail = [](const std::string& utf8) { return Status::fail(text::cp850(utf8)); };
+  if (!taxid::valid(developer_nif()))
+    return fail("el NIF del desarrollador del programa (" + std::string(developer_nif()) + ") no es válido");
+  if (return_kind(company) == ' ')
+    return fail("DEVOLUCIÓN SIN CUENTA BANCARIA: FALTA LA CUENTA PARA LA DEVOLUCIÓN (OPCIÓN 7, DATOS DEL PAGO)");
+
+  std::string file;
+  file.reserve(64 * 1024);
+  file += kFormOpen;
+  // The auxiliary block: 70 blanks, the program's version, 4 blanks, the developer's tax
+  // number, 213 blanks.
+  file += "<AUX>";
+  file.append(70, ' ');
+  file += text::pad(program_version(), 4);
+  file.append(4, ' ');
+  file += text::pad(developer_nif(), 9);
+  file.append(213, ' ');
+  file += "</AUX>";
+  const Status built = for_each_record(company, list, table, [&](std::string_view record) -> Status {
+    // Every page record is checked field by field against the agency's design before
+    // anything is written: a fault is the program's, and no file goes out with it.
+    if (check_design)
+      if (const auto fault = check_page_record(record)) return Status::fail(fault->message());
+    file += record;
+    return {};
+  });
+  if (!built) return built;
   file += kFormClose;
   return file;
 }

@@ -57,9 +57,19 @@ std::string file_name(int company);
 
 // Builds the whole file of a company for a page list into memory, from the page table `table`.
 // Fails, naming the page, when a page that applies has no generator yet, when a body is not
-// its page's length (a fault of the program), or when a value does not fit its field.
+// its page's length (a fault of the program), when a value does not fit its field, or when a
+// field breaks the agency's record design (design.h: the message names page, box and value);
+// and, before any page, for a refund without an account to pay it into.
+// `check_design` false leaves out the field check (for page tables other than the
+// program's, whose pages the design does not have).
 xbase::Result<std::string> F_CREAFICH(const Company& company, std::string_view page_list,
-                                      const std::vector<Page>& table = pages());
+                                      const std::vector<Page>& table = pages(), bool check_design = true);
+
+// Builds the page records of a company for a page list, from the page table `table`, and
+// hands each sheet's record ("<T200ttttt>" ... "</T200ttttt>") to `take`, in file order.
+// Stops at the first failure of a page (as F_CREAFICH tells it) or of `take`.
+xbase::Status for_each_record(const Company& company, std::string_view page_list, const std::vector<Page>& table,
+                              const std::function<xbase::Status(std::string_view record)>& take);
 
 // Writes `bytes` as the file `path`: into a temporary file of the same folder, then renamed
 // over it, so that a failure leaves no truncated file and the previous one whole.

@@ -161,10 +161,8 @@ void IMPSO2B(const Company& c, Sheets&, FieldWriter& w) {
 void IMPSOD(const Company& c, Sheets&, FieldWriter& w) {
   // R: the result to pay, below 0 to refund.
   const double r = money::cents(c.value("L5", 19));
-  const bool bank = c.has_text("BA");
-  const bool cash = c.text("BA", 36, 36)[0] == '+';
-  const bool renounced = c.text("BA", 37, 37)[0] == '+';
-  const std::string account = bank ? "ES" + c.text("BA", 1, 22) : std::string();
+  const char kind = return_kind(c);
+  const std::string account = has_account(c) ? "ES" + c.text("BA", 1, 22) : std::string();
   auto a6 = [&c](int n) { return c.value("A6", n); };
 
   w.raw("0");
@@ -180,13 +178,14 @@ void IMPSOD(const Company& c, Sheets&, FieldWriter& w) {
   w.amount(c.value("L1", 10));
   w.amount(r);
   w.zero_amounts(1);
-  // The refund: renounced, to the account, or (no bank record) left empty.
-  if (r < 0 && renounced) {
+  // The refund: renounced, or into the Spanish account (SEPA mark 1). A refund without an
+  // account never gets here: the file is refused before its pages are written.
+  if (kind == 'R') {
     w.raw("R");
     w.amount(-r);
     w.raw("0");
     w.blanks(34);
-  } else if (r < 0 && bank) {
+  } else if (kind == 'D') {
     w.raw("D");
     w.amount(-r);
     w.raw("1");
@@ -198,17 +197,13 @@ void IMPSOD(const Company& c, Sheets&, FieldWriter& w) {
     w.blanks(34);
   }
   w.blanks(11);
-  // The payment: in cash, by direct debit, or (no bank record) with no means given.
-  if (r > 0 && cash) {
-    w.raw("I");
-    w.amount(r);
-    w.blanks(34);
-  } else if (r > 0 && bank) {
+  // The payment: by direct debit from the account, or paid in by the company ("I").
+  if (kind == 'U') {
     w.raw("U");
     w.amount(r);
     w.text(account, 34);
-  } else if (r > 0) {
-    w.blanks(1);
+  } else if (kind == 'I') {
+    w.raw("I");
     w.amount(r);
     w.blanks(34);
   } else {

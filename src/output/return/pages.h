@@ -27,6 +27,13 @@ inline Window window(std::size_t size, int sheet, std::size_t per_sheet) {
 // ---- Identification: the company and its regime (identification.cpp) ----------------------
 
 inline constexpr int kPage1Length = 509;
+// Whether the payment data hold a bank account (the 20 digits after the IBAN's check digits).
+bool has_account(const Company& c);
+// The kind of return, from the result to pay or refund and the payment data: "I" to pay
+// without direct debit (in cash, or no account given), "U" by direct debit, "N" a result of
+// 0, "D" a refund into the account, "R" a refund renounced; " " for a refund without an
+// account to pay it into, which cannot be filed.
+char return_kind(const Company& c);
 void IMPSO1(const Company& c, Sheets& sheets, FieldWriter& w);
 
 // ---- Persons with a role, shareholders, holdings and signatories (persons.cpp) ------------

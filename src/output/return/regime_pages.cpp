@@ -278,7 +278,7 @@ void IMPSO24(const Company& c, Sheets& sheets, FieldWriter& w) {
     w.text(numeric(positions(r, 40, 41)) > 0 ? zero_padded(positions(r, 1, 10), 9) : std::string(), 9);
     w.flag(positions(r, 62, 62) == "X");
     w.text(positions(r, 60, 60), 1);
-    w.text(kind == "4" ? positions(r, 61, 61) : std::string(), 1);
+    w.text(positions(r, 61, 61), 1);  // "R" resident or "X" not, as the shares are split
     w.text(positions(r, 11, 35), 34);
     w.text(positions(r, 40, 41), 2);
     w.amount(money::cents(base * percent / 100));
@@ -319,12 +319,13 @@ void IMPSO26(const Company& c, Sheets&, FieldWriter& w) {
   w.zeros(85);
   row(7);
   w.zeros(255);
-  // Rows 5 to 7 together, then row 8 split into its positive and negative parts.
+  // Rows 5 to 7 together, then row 8 split into its positive part and its negative part, the
+  // refunds agreed in earlier returns, written as a positive figure (the boxes have no sign).
   for (int b : {1, 11, 21, 31}) w.amount(g(b + 4) + g(b + 5) + g(b + 6));
   w.amount(g(53) + g(54) + g(55));
   const int row8[] = {8, 18, 28, 38, 56};
   for (int k : row8) w.amount(g(k) > 0 ? g(k) : 0);
-  for (int k : row8) w.amount(g(k) < 0 ? g(k) : 0);
+  for (int k : row8) w.amount(g(k) < 0 ? -g(k) : 0);
   row(10);
   w.zeros(1020);
 }

@@ -67,11 +67,11 @@ bool F_AJUST1(shell::Context& ctx, int page, Running& run) {
     for (const AdjustLine& l : adjust_lines(page)) {
       if (l.increase)
         shell::F_GET(ctx, l.row, kIncrease, shell::Var("AAJUST[" + std::to_string(l.line) + "]", s[l.line - 1]),
-                     std::string(kAmountMask), {}, totals);
+                     std::string(kAmountMask), {}, sign_check(ctx, code, l.line, s[l.line - 1], totals));
       if (l.decrease)
         shell::F_GET(ctx, l.row, kDecrease,
                      shell::Var("AAJUST[" + std::to_string(l.line + 20) + "]", s[l.line + 19]),
-                     std::string(kAmountMask), {}, totals);
+                     std::string(kAmountMask), {}, sign_check(ctx, code, l.line + 20, s[l.line + 19], totals));
     }
     entry::read_or_show(ctx);
   };
@@ -156,7 +156,7 @@ bool F_AJUST2(shell::Context& ctx, const Running& run) {
     for (const FinalField& f : fields) {
       if (!(coop ? f.cooperative : f.ordinary)) continue;
       double& slot = s[f.slot - 1];
-      std::function<bool()> valid = [&compute, code = f.code] { return compute(code); };
+      std::function<bool()> valid = sign_check(ctx, "A6", f.slot, slot, [&compute, code = f.code] { return compute(code); });
       if (f.slot == 6)  // a percentage of the base: 0 to 100
         valid = [&ctx, &slot, &compute] {
           if (slot < 0 || slot > 100) {

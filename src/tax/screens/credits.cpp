@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "core/cp850.h"
 #include "core/money.h"
 #include "entry/balance.h"
 #include "entry/entry.h"
+#include "output/return/design.h"
 #include "shell/kit.h"
 #include "shell/mask.h"
 #include "store/tables.h"
@@ -52,6 +54,21 @@ bool store_page(shell::Context& ctx, std::string_view code, const Slots& slots) 
   return true;
 }
 
+bool negative_allowed(std::string_view code, int n) { return !output::ret::unsigned_slot(code, n); }
+
+std::function<bool()> sign_check(shell::Context& ctx, std::string_view code, int n, const double& amount,
+                                 std::function<bool()> then) {
+  return [&ctx, code = std::string(code), n, &amount, then = std::move(then)] {
+    if (amount < 0 && !negative_allowed(code, n)) {
+      ctx.warn();
+      shell::clear_message(ctx);
+      ctx.con.say(23, 4, text::cp850("¡ ESTA CASILLA NO ADMITE IMPORTES NEGATIVOS !"));
+      return false;
+    }
+    return then ? then() : true;
+  };
+}
+
 namespace {
 
 bool cooperative(const shell::Context& ctx) { return ctx.ws.M_REGTRIBU == "4"; }
@@ -87,10 +104,10 @@ bool F_DEDUC(shell::Context& ctx, const CreditScreen& screen) {
             return false;
           };
         else
-          valid = [&ctx, &screen, &s] {
+          valid = sign_check(ctx, screen.section, f.slot, slot, [&ctx, &screen, &s] {
             paint_totals(ctx, screen, s);
             return true;
-          };
+          });
         shell::F_GET(ctx, f.row, f.col, shell::Var(name, slot),
                      std::string(f.percent ? kPercentMask : kAmountMask), {}, valid);
       }

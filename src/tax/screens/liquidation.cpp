@@ -255,7 +255,8 @@ bool F_LIQUI(shell::Context& ctx, char page, int size, double& M_LIQARRAS) {
   auto groups = [&] {
     for (const SlotField& f : fields)
       shell::F_GET(ctx, f.row, f.col, shell::Var("ALIQUI[" + std::to_string(f.slot) + "]", s[f.slot - 1]),
-                   std::string(f.mask), {}, [&compute, slot = f.slot] { return compute(slot); });
+                   std::string(f.mask), {},
+                   sign_check(ctx, code, f.slot, s[f.slot - 1], [&compute, slot = f.slot] { return compute(slot); }));
     entry::read_or_show(ctx);
   };
   if (entry::page_cycle(ctx, groups) == entry::PageEnd::Left) return false;

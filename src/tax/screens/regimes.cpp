@@ -24,9 +24,14 @@ Slots load(shell::Context& ctx, std::string_view code) {
   return ctx.sections().read_data(entry::company(ctx), code, 1, store::kDatosValues)[0];
 }
 
-// An amount field of slot `slot` of `s`, checked (and its page repainted) by `valid`.
+// An amount field of slot `slot` of `s`, checked (and its page repainted) by `valid`. The
+// section an array is stored in: "ACOOPE" in "CO", "ATRANS" in "T2", "ACONJU" in "TR"; an
+// amount of it that reaches a box without a sign is refused negative.
 void amount_field(shell::Context& ctx, const char* array, Slots& s, int slot, int row, int col,
                   std::function<bool()> valid = {}, std::string_view mask = kAmountMask) {
+  const std::string_view a(array);
+  const std::string_view code = a == "ACOOPE" ? "CO" : a == "ATRANS" ? "T2" : "TR";
+  if (mask == kAmountMask) valid = sign_check(ctx, code, slot, s[slot - 1], std::move(valid));
   shell::F_GET(ctx, row, col, shell::Var(std::string(array) + "[" + std::to_string(slot) + "]", s[slot - 1]),
                std::string(mask), {}, std::move(valid));
 }

@@ -26,6 +26,14 @@ inline constexpr double kLockSeconds = 10;
 // Stores a page of these screens (one record of DATOS) and derives the flags again.
 bool store_page(shell::Context& ctx, std::string_view code, const Slots& slots);
 
+// The exit check of an amount typed into value `n` of section `code`: where that value reaches
+// a box of the return that has no sign, a negative amount is refused with the warning and a
+// message, and the cursor stays; otherwise `then` runs (when given) and decides.
+std::function<bool()> sign_check(shell::Context& ctx, std::string_view code, int n, const double& amount,
+                                 std::function<bool()> then = {});
+// Whether value `n` of section `code` may hold a negative amount.
+bool negative_allowed(std::string_view code, int n);
+
 // Draws the screen block `index` blocks after the one keyed `key`.
 void draw_block(shell::Context& ctx, std::string_view key, int index);
 // Leaves the fixed texts on the last line before that block, where a screen drawn with the

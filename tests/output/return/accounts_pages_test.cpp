@@ -303,7 +303,7 @@ TEST(AccountsPages, LimitationOfFinancialExpensesOfTheCompanies) {
   // 14,100.00; the triples L, E, L - E.
   const std::string triple_small = a(1410000) + z(1) + a(1410000);
   const std::string small =
-      // 85 zeros; -(38 + 39 + 40) twice; 35 + 36; E; L; sum 1-32; 25; 26; 28 + ... + 31;
+      // 85 zeros; -(38 + 39 + 40) twice (0 when below 0); 35 + 36; E; L; sum 1-32; 25; 26; 28 + ... + 31;
       // 33 + 34; zero; E.
       zeros(85) + z(2) + z(1) + z(1) + a(1410000) + a(4700000) + z(4) + z(1) + z(1) +
       // 68 + 153 + 680 zeros; E; 34 + 34 zeros; E; 34 + 34 zeros; five times 51 zeros.
@@ -316,9 +316,10 @@ TEST(AccountsPages, LimitationOfFinancialExpensesOfTheCompanies) {
   const long long l = 9870099;
   const std::string triple_full = a(l) + z(1) + a(l);
   const std::string full =
-      // 85 zeros; -37 twice; -35 + 36 = 1; E = 0; L; sum 1-32 = 318; -25; 26;
+      // 85 zeros; the expenses -(38 + 39 + 40) are -37, an income: [01245] and [01246] have no
+      // sign, 0 twice; -35 + 36 = 1; E = 0; L; sum 1-32 = 318; -25; 26;
       // 28 + 29 - 30 + 31 = 58; 33 + 34 = 67; zero; E = 0.
-      zeros(85) + a(-37 * K) + a(-37 * K) + a(1 * K) + z(1) + a(l) + a(318 * K) + a(-25 * K) + a(26 * K) +
+      zeros(85) + z(1) + z(1) + a(1 * K) + z(1) + a(l) + a(318 * K) + a(-25 * K) + a(26 * K) +
       a(58 * K) + a(67 * K) + z(1) + z(1) +
       zeros(68 + 153 + 680) + z(1) + zeros(68) + z(1) + zeros(68) + zeros(5 * 51) + triple_full + triple_full;
   EXPECT_EQ(body("20", testing_return::full_company()), full);

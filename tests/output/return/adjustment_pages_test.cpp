@@ -342,14 +342,16 @@ TEST(PaymentDocument, ByResultAndBankRecord) {
        head + base + a(-25000) + z(1) + "D" + a(25000) + "1" + account + blanks(11) + no_payment + end(false)},
       {"250.00 to refund, renounced", -250, true, false, true,
        head + base + a(-25000) + z(1) + "R" + a(25000) + "0" + blanks(34) + blanks(11) + no_payment + end(false)},
+      // (The file itself is refused before this page: a refund needs an account.)
       {"250.00 to refund without a bank record", -250, false, false, false,
        head + base + a(-25000) + z(1) + no_refund + blanks(11) + no_payment + end(false)},
       {"1,234.56 to pay by direct debit", 1234.56, true, false, false,
        head + base + a(123456) + z(1) + no_refund + blanks(11) + "U" + a(123456) + account + end(false)},
       {"1,234.56 to pay in cash", 1234.56, true, true, false,
        head + base + a(123456) + z(1) + no_refund + blanks(11) + "I" + a(123456) + blanks(34) + end(false)},
+      // No account to debit: the company pays it in ("I").
       {"1,234.56 to pay without a bank record", 1234.56, false, false, false,
-       head + base + a(123456) + z(1) + no_refund + blanks(11) + " " + a(123456) + blanks(34) + end(false)},
+       head + base + a(123456) + z(1) + no_refund + blanks(11) + "I" + a(123456) + blanks(34) + end(false)},
       {"a result of 0", 0, true, false, false,
        head + base + z(1) + z(1) + no_refund + blanks(11) + no_payment + end(true)},
       // 0.004 rounds to 0.00: nothing to pay.

@@ -383,11 +383,13 @@ TEST(RegimePages, Page23Merger) {
 }
 
 TEST(RegimePages, Page24TransparentEntityInTwoSheets) {
-  // A member row: tax number in 9, representative flag, type, residence (blank: kind "2"),
-  // name positions 11-35 in 34, province; 10,000.00 x 8.3333 / 100 = 833.33; 8.3333 x 10000.
+  // A member row: tax number in 9, representative flag, type, residence ("R" or "X", written
+  // for every kind of entity), name positions 11-35 in 34, province; 10,000.00 x 8.3333 / 100
+  // = 833.33; 8.3333 x 10000.
   auto member = [](const std::string& nif, const std::string& rep, const std::string& type, const std::string& name,
-                   const std::string& province, const std::string& cents, const std::string& percent) {
-    return nif + rep + type + " " + padded(name, 34) + province + amount(cents) + percent;
+                   const std::string& province, const std::string& cents, const std::string& percent,
+                   const std::string& residence = "R") {
+    return nif + rep + type + residence + padded(name, 34) + province + amount(cents) + percent;
   };
   const std::string empty_row = blanks(9) + "0" + blanks(38) + zeros(24);
   std::string members3to10;
@@ -407,7 +409,7 @@ TEST(RegimePages, Page24TransparentEntityInTwoSheets) {
       // Member 1 represents the entity; its name cut to "TRANSPORTES UNIDOS DEL NO" (11-35).
       member("B11111111", "1", "J", "TRANSPORTES UNIDOS DEL NO", "28", "83333", "0083333") +
       // Member 2, province "00": no tax number.
-      member(blanks(9), "0", "J", "FOREIGN PARTNER LTD", "00", "83333", "0083333") + members3to10;
+      member(blanks(9), "0", "J", "FOREIGN PARTNER LTD", "00", "83333", "0083333", "X") + members3to10;
   const std::string second =
       // Further sheet: the entity's fields as zeros; members 11 and 12 (8.3337 %: 833.37);
       // eight empty rows.
@@ -439,8 +441,9 @@ TEST(RegimePages, Page26JointTaxation) {
       zeros(85) + zeros(255) +
       // Rows 5-7 together: 25.33, 26.33, 28.33, -3.99, 76.00.
       amount("2533") + amount("2633") + amount("2833") + negative("399") + amount("7600") +
-      // Row 8, positive parts then negative parts.
-      Z + Z + Z + amount("150") + Z + Z + Z + negative("150") + Z + Z +
+      // Row 8, positive parts then the negative parts, the refunds of earlier returns, as
+      // positive figures (their boxes have no sign): -1.50 of administration 3 is 1.50.
+      Z + Z + Z + amount("150") + Z + Z + Z + amount("150") + Z + Z +
       amount("2533") + amount("2633") + amount("2683") + negative("249") + amount("7600") + zeros(1020);
   EXPECT_EQ(body("26", testing_return::joint_company()), expected);
 }

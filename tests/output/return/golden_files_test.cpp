@@ -7,14 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "core/cp850.h"
+#include "output/return/adjustment_companies.h"
 #include "output/return/companies.h"
 #include "output/return/credit_companies.h"
+#include "output/return/design.h"
 #include "output/return/internet_file.h"
 
 namespace {
@@ -41,6 +45,45 @@ bool allowed(unsigned char c) {
          c == '-' || c == '.' || c == '_' || c == '<' || c == '>' || c == '/' || c == 0xD1 || c == 0xC7;
 }
 
+// The credit company as the screens let it be typed: its pending line of "D1" value 4, which
+// reaches a box without a sign, typed as 100.00 instead of -100.00.
+output::ret::Company filable_credit_company() {
+  output::ret::Company c = testing_return::credit_company();
+  c.data["D1"][0][3] = 100.00;
+  return c;
+}
+
+// The adjusted company with the credit sections of the credit company and every optional page
+// of the credits, where every value the screens let be typed negative is negative: each value
+// of the adjustment, liquidation and credit sections that reaches no box without a sign, and
+// whose field takes a sign (percentages and rates, which the screens keep from 0 to 100, are
+// left as they are: the file refuses them, as it is built, when they do not fit).
+output::ret::Company negative_company() {
+  using output::ret::Company;
+  Company c = testing_return::adjusted_company();
+  const Company credits = testing_return::credit_company();
+  for (const char* code : {"D1", "D2", "D3", "D4", "D5", "D7", "D8"}) c.data[code] = credits.data.at(code);
+  for (int k = 0; k < 9; ++k) c.ws.M_REGDEDU[k] = credits.ws.M_REGDEDU[k];
+  c.ws.M_REGDEDUB = credits.ws.M_REGDEDUB;
+  auto builds = [](const Company& x) { return static_cast<bool>(output::ret::F_CREAFICH(x, output::ret::kPageList)); };
+  for (auto& [code, records] : c.data) {
+    const store::Values kept = records[0];
+    auto signed_value = [&](int n) {
+      const double v = kept[static_cast<std::size_t>(n - 1)];
+      return output::ret::unsigned_slot(code, n) ? std::abs(v) : -std::abs(v);
+    };
+    for (int n = 1; n <= static_cast<int>(kept.size()); ++n) records[0][n - 1] = signed_value(n);
+    if (builds(c)) continue;
+    // Value by value, keeping a negative figure only where the file still takes it.
+    records[0] = kept;
+    for (int n = 1; n <= static_cast<int>(kept.size()); ++n) {
+      records[0][n - 1] = signed_value(n);
+      if (!builds(c)) records[0][n - 1] = kept[static_cast<std::size_t>(n - 1)];
+    }
+  }
+  return c;
+}
+
 TEST(GoldenFiles, EveryTestCompanyByteForByte) {
   using namespace testing_return;
   const std::string_view P = output::ret::kPageList, E = output::ret::kPageListWithEquity;
@@ -55,7 +98,9 @@ TEST(GoldenFiles, EveryTestCompanyByteForByte) {
       // Regime "3" with joint taxation and a group, the statement of changes in equity.
       {"full.soc", full_company(), E},
       // A loss carried forward and credits of every kind applied.
-      {"credits.soc", credit_company(), P},
+      {"credits.soc", filable_credit_company(), P},
+      // Negative figures wherever the boxes they reach take a sign.
+      {"negatives.soc", negative_company(), P},
       // Joint taxation: the split of the foral part.
       {"joint.soc", joint_company(), P},
       // A transparent entity with more members than one sheet of page "24" holds.
@@ -65,13 +110,16 @@ TEST(GoldenFiles, EveryTestCompanyByteForByte) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const auto built = output::ret::F_CREAFICH(c.company, c.list);
-    ASSERT_TRUE(built) << built.error();
+    ASSERT_TRUE(built) << text::utf8(built.error());
     if (write) {
       std::ofstream(golden(c.file), std::ios::binary) << built.value();
       continue;
     }
     const std::string expected = read(golden(c.file));
     ASSERT_FALSE(expected.empty()) << golden(c.file);
+    // The file kept passes the agency's record design field by field.
+    const auto fault = output::ret::check_file(expected);
+    EXPECT_FALSE(fault) << text::utf8(fault->message());
     // On a difference, where it is: the offset and the page record it falls in.
     const std::string& got = built.value();
     if (got != expected) {

@@ -25,7 +25,7 @@ std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' ')
 // The framing around the pages, as the record design gives it.
 const std::string kOpen = "<T200020220A0000>";
 const std::string kClose = "</T200020220A0000>";
-const std::string kAux = "<AUX>" + blanks(70) + "2.00" + blanks(4) + "A48150623" + blanks(213) + "</AUX>";
+const std::string kAux = "<AUX>" + blanks(70) + "2.00" + blanks(4) + "A48150627" + blanks(213) + "</AUX>";
 
 bool always(const Company&) { return true; }
 
@@ -43,7 +43,7 @@ TEST(InternetFile, FramingSheetsAndReserves) {
       {"14", "14000", 3, always, [](const Company&, Sheets&, FieldWriter& w) { w.raw("XYZ"); }},
       {"15", "15000", 1, [](const Company&) { return false; }, {}},
   };
-  const auto file = output::ret::F_CREAFICH(Company{}, "1 2 1415", table);
+  const auto file = output::ret::F_CREAFICH(Company{}, "1 2 1415", table, false);
   ASSERT_TRUE(file) << file.error();
   const std::string expected = kOpen + kAux +
                                "<T20001000> AB" + blanks(200) + "</T20001000>" +
@@ -58,7 +58,7 @@ TEST(InternetFile, ABodyOfTheWrongLengthIsAFaultAndNothingIsBuilt) {
   const std::vector<Page> table = {
       {"1 ", "01000", 509, always, [](const Company&, Sheets&, FieldWriter& w) { w.blanks(508); }},
   };
-  const auto file = output::ret::F_CREAFICH(Company{}, "1 ", table);
+  const auto file = output::ret::F_CREAFICH(Company{}, "1 ", table, false);
   ASSERT_FALSE(file);
   EXPECT_EQ(text::utf8(file.error()), "la página 1 escribe 508 caracteres y su diseño tiene 509");
   // A value too wide for its field, and a page without its generator, fail the same way.
@@ -66,9 +66,9 @@ TEST(InternetFile, ABodyOfTheWrongLengthIsAFaultAndNothingIsBuilt) {
       {"3 ", "03000", 34, always, [](const Company&, Sheets&, FieldWriter& w) { w.amount(1); w.amount(1e16); }},
       {"4 ", "04000", 0, always, {}},
   };
-  EXPECT_EQ(text::utf8(output::ret::F_CREAFICH(Company{}, "3 ", wide).error()),
+  EXPECT_EQ(text::utf8(output::ret::F_CREAFICH(Company{}, "3 ", wide, false).error()),
             "un valor no cabe en su campo: página 3, campo 2");
-  EXPECT_EQ(text::utf8(output::ret::F_CREAFICH(Company{}, "4 ", wide).error()),
+  EXPECT_EQ(text::utf8(output::ret::F_CREAFICH(Company{}, "4 ", wide, false).error()),
             "la página 4 todavía no se puede escribir");
 }
 

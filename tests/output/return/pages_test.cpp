@@ -50,8 +50,9 @@ TEST(PageGenerators, Page1OfTheSmallCompany) {
       std::string("U") + "B12345678" + padded("ALFA, S.L.", 80) +
       // 4 to 8: year, period, the dates of the period as yyyymmdd, the kind of period.
       "2022" + "0A" + "20220101" + "20221231" + "0" +
-      // 9 to 12: activity code 4663, "0", the telephone, nine zeros.
-      "4663" + "0" + "912345678" + zeros(9) +
+      // 9 to 12: activity code 4663, "0", the telephone, no second telephone (text in the
+      // design: blanks).
+      "4663" + "0" + "912345678" + blanks(9) +
       // 13, 14: not complementary, thirteen zeros. 15 to 28: general regime, no flag.
       "0" + zeros(13) + zeros(14) +
       // 29 to 64: no characteristic, no "L1": 55 zeros.
@@ -74,15 +75,15 @@ TEST(PageGenerators, Page1OfTheFullCompany) {
       // the accented O a blank.
       std::string("R") + "A87654321" +
       padded("PE\xD1" "A Y GAR\xC7" " N CONSTRUCCIONES DEL NORTE Y DEL SUR, SOCIEDAD AN NIMA", 80) +
-      "2022" + "0A" + "20220701" + "20230630" + "0" + "4121" + "0" + "944123456" + zeros(9) +
+      "2022" + "0A" + "20220701" + "20230630" + "0" + "4121" + "0" + "944123456" + blanks(9) +
       // 13, 14: complementary, the receipt it replaces ("BA" 23-35).
       "1" + "2001234567890" +
       // 15 to 28: regime "3" sub-type "5" has none of these flags.
       zeros(14) +
       // 29 to 47: "000"; I3 11, 12; "0000"; I3 47; "000"; I3 4; regime 3 sub-types 5 and 6;
-      // "0"; I3 3; "0"; I3 46; "0"; I3 9; "0"; I3 13, 14, 15 (position 15 holds the staff
-      // figure's leading blank).
-      "000" + "11" + "0000" + "1" + "000" + "1" + "10" + "0" + "1" + "0" + "1" + "0" + "1" + "0" + "110" +
+      // "0"; I3 3 [00028]; "0" [00047]; "0" [00049]; I3 46, the merger, [00035]; I3 9 [00029];
+      // "0" [00069]; I3 13, 14 [00033], [00034]; "0" [00038], which no flag holds.
+      "000" + "11" + "0000" + "1" + "000" + "1" + "10" + "0" + "1" + "0" + "0" + "1" + "1" + "0" + "11" + "0" +
       // 48 to 64: "00000"; not regime 8; "00000"; I3 5, 7; "L1" with a base of -500.00; I3 10;
       // a group; I3 48, 52; I3 53 is "2", not "1"; "0"; "000"; I3 6, 54; "000".
       "00000" + "0" + "00000" + "11" + "1" + "1" + "1" + "11" + "10" + "0" + "000" + "11" + "000" +

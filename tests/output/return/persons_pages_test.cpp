@@ -78,11 +78,11 @@ std::string full_p1(int i, const std::string& cents) {
 }
 
 // A "P2" record of the full company (a holding there): "A" and 2000000 + i in 9 and then 15 when the province code
-// is "48" (even i), blanks with "00"; "X" at position 59 for the first only; kind "D"; the
+// is "48" (even i), blanks with "00"; "X" at position 59 for the first only; kind "J" (a legal person); the
 // name "PARTICIPADA Ç i+1"; value (i + 1) x 500 + 0.25; 10.50 % = "01050".
 std::string full_p2(int i, const std::string& cents) {
   const bool even = i % 2 == 0;
-  return (even ? padded("0A200000" + std::to_string(i), 15) : blanks(15)) + (i == 0 ? "1" : "0") + "D" +
+  return (even ? padded("0A200000" + std::to_string(i), 15) : blanks(15)) + (i == 0 ? "1" : "0") + "J" +
          padded("PARTICIPADA \xC7 " + std::to_string(i + 1), 37) + (even ? "48" : "00") + amount(cents) + "01050";
 }
 
