@@ -131,6 +131,28 @@ TEST(CreditScreens, APageKeepsTheAppliedAmountsBeyondItsSlots) {
   EXPECT_EQ(d.status(), "  + + ");
 }
 
+TEST(CreditScreens, ANegativeAmountIsRefusedWhereItsBoxHasNoSign) {
+  // "D1" slot 3, a pending credit, reaches boxes of page 16000 without a sign: -300 is
+  // refused with the warning and the message, the cursor stays; Escape then leaves the page
+  // unstored. "D5" slot 4, a negative base pending, may be negative: -500 is taken.
+  Desk d;
+  d.type("+").keys({key::kEnter, key::kEnter, key::kEnter}).type("-500").keys({key::kEnter, key::kPageDown});
+  d.type(" ");
+  d.type("+").keys({key::kEnter}).type("-300").keys({key::kEnter});
+  d.keys({key::kEscape});
+  d.term.record_screens(true);
+  EXPECT_TRUE(tax::screens::F_SOCDEDUC(d.ctx));
+  EXPECT_EQ(d.term.pending(), 0u);
+  EXPECT_EQ(d.records("D5").at(0)[3], -500.00);
+  EXPECT_FALSE(d.stored("D1"));
+  bool told = false;
+  for (const std::string& screen : d.term.screens())
+    told = told || screen.find("¡ ESTA CASILLA NO ADMITE IMPORTES NEGATIVOS !") != std::string::npos;
+  EXPECT_TRUE(told);
+  EXPECT_TRUE(tax::screens::negative_allowed("D5", 4));
+  EXPECT_FALSE(tax::screens::negative_allowed("D1", 3));
+}
+
 TEST(CreditScreens, EveryPageStoredAfterAnEditPassKeepsWhatLiesBeyondIt) {
   Desk d;
   // The applied amounts the liquidation stores past each page's own slots: "D1" 35 to 37
