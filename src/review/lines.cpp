@@ -16,18 +16,14 @@ std::string F_ALFAMIN(std::string_view cp850) {
       out += static_cast<char>(c);
       continue;
     }
-    switch (c) {
-      case 164: out += '\xF1'; break;  // ñ
-      case 165: out += '\xD1'; break;  // Ñ
-      case 128: out += '\xC7'; break;  // Ç
-      case 135: out += '\xE7'; break;  // ç
-      case 160: out += '\xE1'; break;  // á
-      case 130: out += '\xE9'; break;  // é
-      case 161: out += '\xED'; break;  // í
-      case 162: out += '\xF3'; break;  // ó
-      case 163: out += '\xFA'; break;  // ú
-      default: out += ' '; break;
-    }
+    // A letter of the code page (the ordinal signs º and ª among them) becomes its byte in the
+    // Windows code page, which for these is its Latin-1 code; ƒ has a byte of its own there.
+    // Whatever the Windows code page lacks (ı, the line characters, other signs) is a blank.
+    const char32_t u = c >= 128 ? text::to_unicode(c) : 0;
+    const bool letter = (u >= 0xC0 && u <= 0xFF && u != 0xD7 && u != 0xF7) || u == 0xAA || u == 0xBA || u == 0xB5;
+    if (letter) out += static_cast<char>(u);
+    else if (u == 0x192) out += '\x83';
+    else out += ' ';
   }
   return out;
 }

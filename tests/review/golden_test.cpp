@@ -37,9 +37,8 @@ std::string read(const fs::path& p) {
 bool allowed(unsigned char c) {
   if (c == '\r' || c == '\n') return true;
   if ((c >= 32 && c <= 93) || c == 95 || (c >= 97 && c <= 122)) return true;
-  for (unsigned char w : {241, 209, 231, 199, 225, 233, 237, 243, 250})
-    if (c == w) return true;
-  return false;
+  // The letters of the Windows code page (Latin-1 from 192, but × and ÷), º and ª.
+  return (c >= 192 && c != 215 && c != 247) || c == 170 || c == 186;
 }
 
 TEST(ReviewGolden, AllPagesOfACompanyWithCreditsIntoTheTextFile) {

@@ -13,14 +13,22 @@ using review::Lines;
 using review::Output;
 
 TEST(ReviewText, WindowsCodePageConversion) {
-  // Pérdidas: é (130) is 233; Año: ñ (164) is 241; Á (181) and the caret (94) are blanks; the
-  // blanks on the right go, those on the left stay.
+  // Pérdidas: é (130) is 233; Año: ñ (164) is 241; the caret (94) is a blank; the blanks on
+  // the right go, those on the left stay.
   EXPECT_EQ(F_ALFAMIN(text::cp850("Pérdidas")), "P\xE9rdidas");
   EXPECT_EQ(F_ALFAMIN(text::cp850("  Año   ")), "  A\xF1o");
-  EXPECT_EQ(F_ALFAMIN(text::cp850("ÁREA^2")), " REA 2");
   EXPECT_EQ(F_ALFAMIN(text::cp850("ÑÇç áíóú")), "\xD1\xC7\xE7 \xE1\xED\xF3\xFA");
   EXPECT_EQ(F_ALFAMIN("a`b{c|d}e~f[g]h_i\\j"), "a b c d e f[g]h_i\\j");
-  EXPECT_EQ(F_ALFAMIN(text::cp850("║═ºª")), "    ");
+  // Every accented capital as its Windows byte: Á (cp850 181) 0xC1, É (144) 0xC9, Í (214)
+  // 0xCD, Ó (224) 0xD3, Ú (233) 0xDA, Ü (154) 0xDC, À (183) 0xC0, È (212) 0xC8, Ì (222)
+  // 0xCC, Ò (227) 0xD2, Ù (235) 0xD9; the ordinal signs º (167) 0xBA and ª (166) 0xAA.
+  EXPECT_EQ(F_ALFAMIN(text::cp850("ÁREA^2")), "\xC1REA 2");
+  EXPECT_EQ(F_ALFAMIN(text::cp850("ÁÉÍÓÚÜÀÈÌÒÙ")), "\xC1\xC9\xCD\xD3\xDA\xDC\xC0\xC8\xCC\xD2\xD9");
+  EXPECT_EQ(F_ALFAMIN(text::cp850("GARCÍA PÉREZ, JOSÉ; Nº 3, 1ª")), "GARC\xCD" "A P\xC9REZ, JOS\xC9; N\xBA 3, 1\xAA");
+  // ƒ (159) has its own byte in the Windows code page, 0x83; the dotless ı (213), which it
+  // lacks, and the line characters are blanks.
+  EXPECT_EQ(F_ALFAMIN(std::string("\x9F\xD5x")), "\x83 x");
+  EXPECT_EQ(F_ALFAMIN(text::cp850("║═a")), "  a");
 }
 
 // Fixed texts of one block whose lines read "LINEA 1", "LINEA 2", ...

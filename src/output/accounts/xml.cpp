@@ -26,16 +26,27 @@ std::string F_ALFAXML(std::string_view cp850) {
       case '&': out += "&amp;"; continue;
       case '<': out += "&lt;"; continue;
       case '>': out += "&gt;"; continue;
-      case 0xA0: out += 'a'; continue;
-      case 0x82: out += 'e'; continue;
-      case 0xA1: out += 'i'; continue;
-      case 0xA2: out += 'o'; continue;
-      case 0xA3: out += 'u'; continue;
-      case 0xA4: out += 'n'; continue;
+      case 0xA4: out += 'n'; continue;  // ñ Ñ
       case 0xA5: out += 'N'; continue;
-      case 0x87: out += 'c'; continue;
+      case 0x87: out += 'c'; continue;  // ç Ç
       case 0x80: out += 'C'; continue;
       default: break;
+    }
+    // The vowels with an accent or a diaeresis, small and capital, without it.
+    if (b >= 0x80) {
+      switch (text::to_unicode(b)) {
+        case U'á': case U'à': case U'â': case U'ä': out += 'a'; continue;
+        case U'é': case U'è': case U'ê': case U'ë': out += 'e'; continue;
+        case U'í': case U'ì': case U'î': case U'ï': out += 'i'; continue;
+        case U'ó': case U'ò': case U'ô': case U'ö': out += 'o'; continue;
+        case U'ú': case U'ù': case U'û': case U'ü': out += 'u'; continue;
+        case U'Á': case U'À': case U'Â': case U'Ä': out += 'A'; continue;
+        case U'É': case U'È': case U'Ê': case U'Ë': out += 'E'; continue;
+        case U'Í': case U'Ì': case U'Î': case U'Ï': out += 'I'; continue;
+        case U'Ó': case U'Ò': case U'Ô': case U'Ö': out += 'O'; continue;
+        case U'Ú': case U'Ù': case U'Û': case U'Ü': out += 'U'; continue;
+        default: break;
+      }
     }
     const bool kept = (b >= 32 && b <= 93) || b == '_' || (b >= 'a' && b <= 'z');
     out += kept ? ch : ' ';

@@ -33,9 +33,13 @@ TEST(XmlTextRule, KeepsAsciiFoldsSpanishLettersBlanksTheRestEscapesMarkup) {
       {"PEÑA & GARCIA, S.L.", "PENA &amp; GARCIA, S.L."},
       {"a<b>c", "a&lt;b&gt;c"},
       {"áéíóúñÑçÇ", "aeiounNcC"},
-      // ^ ` { | } ~ and letters the rule does not fold are blanks.
+      // The capitals with an accent or a diaeresis lose it as the small vowels do.
+      {"ÁÉÍÓÚÜÀÈÌÒÙ", "AEIOUUAEIOU"},
+      {"GARCÍA PÉREZ, JOSÉ; CÁCERES", "GARCIA PEREZ, JOSE; CACERES"},
+      {"üàèìòù", "uaeiou"},
+      // ^ ` { | } ~ and what the rule does not fold are blanks.
       {"x^`{|}~y", "x      y"},
-      {"ÁÉöºª─z", "      z"},
+      {"ºª─z", "   z"},
       // Quotes, apostrophes, digits and the e-mail signs stay.
       {"\"Q\" 'A' 09 @.-_+", "\"Q\" 'A' 09 @.-_+"},
       // Trailing blanks go before the rule, leading ones stay.

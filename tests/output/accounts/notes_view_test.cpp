@@ -121,7 +121,8 @@ TEST(NotesView, TheFirstPageCarriesTheCompanyAtItsColumns) {
   ASSERT_GT(file.size(), 19u);
   EXPECT_EQ(file[2], " Ejercicio econ\xF3mico terminado el . . . . . . .  31-12-22");
   EXPECT_EQ(file[6], " Domicilio social:       GETAFE (28901) CL MAYOR 12");
-  EXPECT_EQ(file[8], " Actividad principal:    COMERCIO AL POR MENOR DE ALIMENTACI N");  // Ó is not kept
+  // Ó (cp850 224) is the Windows byte 211.
+  EXPECT_EQ(file[8], " Actividad principal:    COMERCIO AL POR MENOR DE ALIMENTACI\xD3N");
   // The headings of the notes are written in small letters, whose accents the file keeps.
   EXPECT_EQ(file[19], " 2. Bases de presentaci\xF3n de las cuentas anuales");
 }
