@@ -75,7 +75,7 @@ TEST(AdjustmentScreens, TheFinalPageNamesWhatEachRowComputesAndTheLawsOffset) {
       " Reserva de capitalización 1 (10 % conjunto)",
       " Reserva de capitalización 2 (10 % conjunto)",
       " Reserva de capitalización 3 (10 % conjunto)",
-      " Quitas y esperas (sin límite)",
+      " Quitas con acreedores (sin límite)",
       " % límite / compens. solicitada/aplicada",
       " Compensación solicitada / base tras ella",
       " Reserva nivelación 1 (aum./dism.)",
