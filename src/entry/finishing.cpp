@@ -105,6 +105,17 @@ ReturnSummary read_return_summary(store::Sections& sections, int company) {
   return s;
 }
 
+std::string applied_rate(const ReturnSummary& s, const store::WorkingSet& ws, int days) {
+  const double r = money::cents(s.rate);
+  const std::string& regime = ws.M_REGTRIBU;
+  bool scale = r == 15 || r == 25;
+  if (regime == "3") scale = (ws.M_TIPOTRAN == "1" || ws.M_TIPOTRAN == "2") ? scale : ws.M_TIPOTRAN == "5" && (r == 15 || r == 28);
+  const double threshold = money::cents(300000.00 * days / 365);
+  if (ws.M_REDUDIME == "5" && regime != "4" && scale && money::cents(s.taxable_base) > threshold) return "15/20";
+  std::string shown = shell::mask::transform(value::Value(r), "99");
+  return std::string(5 - shown.size(), ' ') + shown;
+}
+
 namespace {
 
 constexpr std::string_view kSummaryMask = "99999,999.99";
@@ -143,7 +154,12 @@ void paint_return_summary(Context& ctx) {
   }
   paint_computed(ctx, 8, 48, s.accounting_result, kSummaryMask);
   paint_computed(ctx, 9, 48, s.taxable_base, kSummaryMask);
-  paint_computed(ctx, 10, 58, s.rate, "99");
+  {
+    const bool period = !ctx.MPERINI.empty() && !ctx.MPERFIN.empty() && ctx.MPERFIN >= ctx.MPERINI;
+    ctx.colour(shell::kTitleColour);
+    ctx.con.say(10, 55, applied_rate(s, ctx.ws, period ? ctx.MPERFIN - ctx.MPERINI + 1 : 365));
+    ctx.colour(shell::kNormalColour);
+  }
   paint_computed(ctx, 11, 48, s.gross_quota, kSummaryMask);
   paint_computed(ctx, 12, 48, s.net_quota, kSummaryMask);
   paint_computed(ctx, 13, 48, s.l4_25, kSummaryMask);

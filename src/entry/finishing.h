@@ -70,6 +70,12 @@ struct ReturnSummary {
 };
 ReturnSummary read_return_summary(store::Sections& sections, int company);
 
+// The rate as the liquidation applied it, five characters right-aligned: "   25", or "15/20"
+// when the reduced-rate class "5" split the base at 300,000.00 (prorated to the `days` of the
+// period) and the base went beyond it. The cooperatives' and the imputation rates are never
+// split.
+std::string applied_rate(const ReturnSummary& s, const store::WorkingSet& ws, int days);
+
 // ---- The screens -------------------------------------------------------------------------
 
 // The finishing sequence of the open company.

@@ -1,5 +1,7 @@
 #include "review/internet.h"
 
+#include <filesystem>
+
 #include "review/lines.h"
 
 #include "core/cp850.h"
@@ -85,8 +87,21 @@ bool prepare(shell::Context& ctx, std::string_view list, const std::vector<outpu
     shell::clear_message(ctx);
     return false;
   }
-  const std::string path = internet_folder(ctx) + "/" + output::ret::file_name(entry::company(ctx));
+  const std::string folder = internet_folder(ctx);
+  const std::string path = folder + "/" + output::ret::file_name(entry::company(ctx));
   for (;;) {
+    std::error_code missing;
+    if (!std::filesystem::is_directory(folder, missing)) {
+      // The filing program reads the file from \AEAT\200 of the drive: the user is told
+      // which folder to create, and where.
+      if (shell::failure_window(ctx, text::cp850("NO EXISTE LA CARPETA \\AEAT\\200 EN LA RAÍZ DE LA UNIDAD:"), folder,
+                                text::cp850("Cree la carpeta AEAT y dentro de ella la carpeta 200, y reintente."),
+                                text::cp850("¿ REINTENTAR ?  [ ]  [+] Sí / [-] No"), "+-") != "+") {
+        shell::clear_message(ctx);
+        return false;
+      }
+      continue;
+    }
     const xbase::Status written = output::ret::write_whole(path, file.value());
     if (written) return true;
     if (shell::failure_window(ctx, "NO SE PUEDE GRABAR EL FICHERO", path, written.reason(),

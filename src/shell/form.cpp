@@ -119,7 +119,9 @@ Form::Exit Form::edit(Context& ctx, Running& run) {
           // A key the mask does not take (a digit past the field's room, a letter in a
           // number) is refused aloud, never dropped in silence.
           if (typed == mask::Editor::Typed::Refused) ctx.warn();
-          if (typed == mask::Editor::Typed::Full && !confirm) leaving = Exit::Next;
+          // A full text field moves on by itself; a full number stays, so that a digit typed
+          // beyond it is refused here instead of becoming the start of the next amount.
+          if (typed == mask::Editor::Typed::Full && !confirm && !f.var.get().is_number()) leaving = Exit::Next;
         }
         break;  // Escape and unknown keys do nothing unless bound
     }

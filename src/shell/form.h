@@ -62,7 +62,8 @@ class Form {
   bool bound(int key) const { return keys_.count(key) != 0; }
 
   // Confirm mode: when on, a field is left only with Enter or a movement key; when off, typing
-  // its last position moves on, and filling the last field ends the read.
+  // the last position of a text or date moves on, and filling the last field ends the read.
+  // A number is always left with Enter or a movement key: a digit beyond it is refused.
   bool confirm = false;
 
  private:

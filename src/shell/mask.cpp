@@ -60,6 +60,28 @@ std::string format_number(double v, const std::string& tmpl, bool force_minus = 
   const std::size_t int_end = s.point == std::string::npos ? tmpl.size() : s.point;
   int needed = static_cast<int>(whole.size()) + (negative ? 1 : 0);
   if (needed > s.int_slots) return std::string(tmpl.size(), '*');
+  if (s.point != std::string::npos) {
+    out[s.point] = '.';
+    std::size_t d = 0;
+    for (std::size_t i = s.point + 1; i < tmpl.size(); ++i)
+      out[i] = digit_slot(tmpl[i]) ? (d < decimals.size() ? decimals[d++] : '0') : tmpl[i];
+  }
+  // A mask with a thousands separator groups every thousand of a larger amount too
+  // ("1,000,000.00" in "99999,999.99") whenever the grouped whole part fits its places;
+  // otherwise the digits fill the mask's own places ("12345,678.00").
+  const std::string whole_tmpl = tmpl.substr(0, int_end);
+  if (whole_tmpl.find(',') != std::string::npos && whole_tmpl.find_first_not_of("9#,") == std::string::npos) {
+    std::string grouped;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
+      grouped += whole[i];
+    }
+    if (negative) grouped = "-" + grouped;
+    if (grouped.size() <= whole_tmpl.size()) {
+      out.replace(int_end - grouped.size(), grouped.size(), grouped);
+      return out;
+    }
+  }
   // Whole part, right to left.
   int k = static_cast<int>(whole.size()) - 1;
   int first_digit = -1;
@@ -78,12 +100,6 @@ std::string format_number(double v, const std::string& tmpl, bool force_minus = 
     while (at >= 0 && !digit_slot(tmpl[at]) && tmpl[at] != ',') --at;
     if (at < 0) return std::string(tmpl.size(), '*');
     out[at] = '-';
-  }
-  if (s.point != std::string::npos) {
-    out[s.point] = '.';
-    std::size_t d = 0;
-    for (std::size_t i = s.point + 1; i < tmpl.size(); ++i)
-      out[i] = digit_slot(tmpl[i]) ? (d < decimals.size() ? decimals[d++] : '0') : tmpl[i];
   }
   return out;
 }

@@ -76,16 +76,37 @@ void carry(Running& run, int page, const Slots& s, bool cooperative) {
 
 double offset_minimum(int days) { return cents(1000000.00 * days / 365); }
 
+TurnoverBand turnover_band(double turnover) {
+  const double t = cents(turnover);
+  if (t >= 60000000.00) return TurnoverBand::From60M;
+  if (t >= 20000000.00) return TurnoverBand::From20To60M;
+  return TurnoverBand::Below20M;
+}
+
+TurnoverBand company_band(const store::WorkingSet& ws) { return turnover_band(ws.A_RESU2[0]); }
+
+int offset_percentage(TurnoverBand band) {
+  switch (band) {
+    case TurnoverBand::From60M: return 25;
+    case TurnoverBand::From20To60M: return 50;
+    case TurnoverBand::Below20M: break;
+  }
+  return 70;
+}
+
 void prepare_final(Slots& s, const Running& run, double available, const FinalTerms& t) {
   at(s, 1) = run.M_DIFER3;
-  // No percentage typed means the whole base beyond the part always offset: the page is
-  // computed with the percentage it will store.
-  if (at(s, 6) == 0) at(s, 6) = 100;
+  // No percentage typed: the one the law sets for the company's turnover band, so that the
+  // page is computed with the percentage it will store.
+  if (at(s, 6) == 0) at(s, 6) = offset_percentage(t.band);
   if (!t.cooperative) {
     at(s, 21) = cents(available);
     at(s, 19) = at(s, 23) = at(s, 27) = 0;
   } else {
     at(s, 17) = at(s, 21) = at(s, 25) = 0;
+    // The cooperative's reduction is half of what it allocates to its compulsory reserve
+    // fund; without that allocation nothing is proposed.
+    if (at(s, 19) == 0 && t.reserve_allocation > 0) at(s, 19) = cents(t.reserve_allocation / 2);
   }
 }
 
@@ -105,13 +126,10 @@ bool F_AJUST_2(Slots& s, char code, const FinalTerms& t, FinalStages* stages) {
   at(s, 39) = cents(at(s, 39) + at(s, 28));
   at(s, 40) = cents(at(s, 40) - at(s, 28));
 
-  // Cooperatives: the reduction of at most half the base, preset to half of it whenever a
-  // field above it is left.
+  // Cooperatives: the reduction typed or proposed, applied up to half the base.
   if (t.cooperative) {
     const double half = at(s, 40) > 0 ? cents(at(s, 40) / 2) : 0;
-    if (code == '4') at(s, 27) = positive(at(s, 19));
-    else if (code >= '0' && code <= '3') at(s, 19) = at(s, 27) = half;
-    if (at(s, 40) > 0 && at(s, 27) > half) at(s, 27) = half;
+    at(s, 27) = std::min(positive(at(s, 19)), half);
     at(s, 23) = at(s, 27);
     at(s, 39) = cents(at(s, 39) + at(s, 27));
     at(s, 40) = cents(at(s, 40) - at(s, 27));
@@ -132,30 +150,26 @@ bool F_AJUST_2(Slots& s, char code, const FinalTerms& t, FinalStages* stages) {
   }
 
   // The offset of earlier years' negative bases. The whole amount available is claimed again
-  // whenever another field is left.
+  // whenever another field is left; a claim above it is put back to it.
+  bool claim_put_back = false;
   if (!t.cooperative) {
     if (code == '7' && at(s, 17) > at(s, 21)) {
       at(s, 17) = at(s, 21);
-      if (stages) *stages = shown;
-      return false;
+      claim_put_back = true;
     }
     if (code != '7') at(s, 17) = at(s, 21);
     if (at(s, 17) < 0) at(s, 17) = 0;
-    if (at(s, 40) > 0) {
-      at(s, 17) = std::min(at(s, 17), at(s, 40));
-      if (at(s, 40) <= M || at(s, 6) == 100) {
-        at(s, 25) = at(s, 17);
-      } else {
-        // Above the minimum, only the percentage of the base beyond the part always offset.
-        double L = cents(cents((at(s, 40) - at(s, 5)) * at(s, 6) / 100) + at(s, 5));
-        if (L < 0) L = 0;
-        if (at(s, 17) > L) at(s, 17) = L;
-        at(s, 25) = at(s, 17);
-      }
+    const double B = at(s, 40);
+    if (B > 0) {
+      // The law's limit: the debt-relief income in full, and of the rest of the base the
+      // greater of its percentage and the amount offset in any case.
+      const double Q = positive(at(s, 5));
+      const double L = cents(Q + std::max(cents((B - Q) * at(s, 6) / 100), M));
+      at(s, 17) = std::min({at(s, 17), B, L});
       // The offset takes what the reductions of rows 11 to 13 leave of the base, never more:
       // a positive base does not turn negative through it.
-      const double room = positive(cents(at(s, 40) - at(s, 4) - at(s, 30) - at(s, 42)));
-      at(s, 25) = std::min(at(s, 25), room);
+      const double room = positive(cents(B - at(s, 4) - at(s, 30) - at(s, 42)));
+      at(s, 25) = std::min(at(s, 17), room);
     } else {
       at(s, 17) = at(s, 25) = 0;
     }
@@ -192,7 +206,7 @@ bool F_AJUST_2(Slots& s, char code, const FinalTerms& t, FinalStages* stages) {
   at(s, 40) = cents(at(s, 40) + cents(at(s, 9) - at(s, 10) + at(s, 33) - at(s, 34) + at(s, 45) - at(s, 46) +
                                       at(s, 49) - at(s, 50)));
   if (stages) *stages = shown;
-  return true;
+  return !claim_put_back;
 }
 
 }  // namespace tax

@@ -57,8 +57,26 @@ expect_on_screen "25,000.00"
 type " "; wait_for "LIQUIDACIÓN (2/5)"
 type " "; wait_for "LIQUIDACIÓN (3/5)"
 type " "; wait_for "LIQUIDACIÓN (4/5)"
-# 1,500.00 withheld: 23,500.00.
-type +; type 1500; key Enter NPage; wait_for "23,500.00"
+# 123.456 typed in the first withholding (row 7, column 48): the amount is full at 123.45, the
+# "6" is refused and the cursor stays in the box; Enter takes 123.45 (25,000.00 - 123.45 =
+# 24,876.55) and moves to the next box, on the same row at column 66, which holds no 6.00.
+cursor() { tmux -L "$sock" display -p -t p '#{cursor_y} #{cursor_x}'; }
+wait_cursor() {  # row, and the first and last column the cursor may stand on
+  for _ in $(seq 300); do
+    read -r y x <<<"$(cursor)"
+    [[ $y == "$1" ]] && (( x >= $2 && x <= $3 )) && return 0
+    sleep 0.1
+  done
+  echo "the cursor is at $(cursor), not on row $1 between columns $2 and $3"; screen; exit 1
+}
+type +; wait_cursor 7 48 59
+type 123.456; wait_for "123.45"
+wait_cursor 7 48 59
+key Enter; wait_cursor 7 66 77; wait_for "24,876.55"
+screen | sed -n 8p | cut -c67- | grep -qF "6.00" && { echo "the refused digit reached the next box"; screen; exit 1; }
+# Back to the first box: 1,500.00 withheld instead: 23,500.00.
+key Up; wait_cursor 7 48 59
+type 1500; key Enter NPage; wait_for "23,500.00"
 type " "; wait_for "LIQUIDACIÓN (5/5)"
 # 3,000.00 paid on account: 20,500.00 to pay.
 type +; type 3000; key Enter NPage; wait_for "20,500.00"

@@ -71,9 +71,12 @@ expect_on_screen "Confirmar Entradas : -"
 expect_on_screen "Monitor en Color   : +"
 coloured || { echo "the shipped configuration is in colour"; exit 1; }
 # Review: warnings on, confirm mode on, cursor 2, no colour; confirm mode is still off while
-# the form is read, so each one-character field moves on when typed; Enter leaves the viewer.
+# the form is read, so each one-character text field moves on when typed; the cursor, a
+# number, is left with Enter; Enter leaves the viewer.
 type +; wait_row 7
-type "++2-"; wait_row 14
+type "++2"; wait_row 9
+key Enter; wait_row 10
+type "-"; wait_row 14
 key Enter; wait_for "¿ CORRECTO ?"
 expect_on_screen "Confirmar Entradas : +"
 expect_on_screen "Monitor en Color   : -"

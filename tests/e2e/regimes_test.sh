@@ -27,7 +27,8 @@ type 1; wait_for "¿ EMPRESA ?"
 new_company B12345678 "COOP, S.COOP."
 type 4; wait_for "TABLA DE TIPOS"
 type 3; wait_for "Rdos.Cooperativos"
-type 20; key Enter; wait_for "Grupo fiscal"
+type 20; key Enter; wait_for "¿VALE?"
+key Enter; wait_for "Grupo fiscal"
 key Enter Enter Enter Enter Enter; type +          # joint taxation
 key Enter Enter Enter Enter Enter Enter Enter; type ++  # merger, then the group
 accounts 12000
@@ -62,13 +63,15 @@ type +; type 8000; key Enter; type 1000; key Enter NPage NPage; wait_for "¿ COR
 expect_on_screen "RESULTADOS                                             8,000.00     4,000.00"
 type " "; wait_for "1.5.- OTROS DATOS I.SOCIEDADES"
 
-# [8]: the adjustments as they stand (the cooperative reduction takes half of 12,000.00), then
-# the cooperative's page again: 4,000.00 of the 6,000.00 reduction is the cooperative's. Bases
-# 8,000.00 - 4,000.00 = 4,000.00 at 20 % and 4,000.00 - 2,000.00 = 2,000.00 at 25 %:
-# 800.00 + 500.00 = 1,300.00.
+# [8]: the adjustments as they stand, with a cooperative reduction of 6,000.00 typed (half of
+# 12,000.00, the most it may take); then the cooperative's page again: 4,000.00 of the 6,000.00
+# reduction is the cooperative's. Bases 8,000.00 - 4,000.00 = 4,000.00 at 20 % and 4,000.00 -
+# 2,000.00 = 2,000.00 at 25 %: 800.00 + 500.00 = 1,300.00.
 type 8; wait_for "AJUSTES AL RESULTADO CONTABLE (A1)"
-for _ in 1 2 3 4 5 6; do type " "; done
-wait_for "COOPERATIVAS: RESULTADOS"
+for _ in 1 2 3 4 5; do type " "; done
+wait_for "AJUSTES AL RESULTADO CONTABLE (A6)"
+type +; key Enter Enter Enter Enter; type 6000; key Enter NPage; wait_for "¿ CORRECTO ?"
+type " "; wait_for "COOPERATIVAS: RESULTADOS"
 type +; key NPage; key Enter Enter; type 4000; key Enter NPage; wait_for "¿ CORRECTO ?"
 expect_on_screen "BASES IMPONIBLES                                       4,000.00     2,000.00"
 type " "; wait_for "LIQUIDACIÓN (1/5)"
@@ -129,7 +132,7 @@ type x1; wait_for "¿ EMPRESA ?"
 type 1; key Enter; wait_for "[1] Datos de Identificaci"
 type 5; wait_for "1.5.- OTROS DATOS I.SOCIEDADES"
 type 6; wait_for "TRIBUTACIÓN CONJUNTA CON EL ESTADO"
-expect_on_screen "Territorio foral 1                               250,000.00   25.00"
+expect_on_screen "Territorio foral: Álava                          250,000.00   25.00"
 type " "; wait_for "1.5.- OTROS DATOS I.SOCIEDADES"
 type 5; wait_for "COOPERATIVAS: RESULTADOS"
 expect_on_screen "BASES IMPONIBLES                                       4,000.00     2,000.00"

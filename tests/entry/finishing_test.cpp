@@ -197,6 +197,48 @@ TEST(Finishing, ReturnSummaryShowsTheStoredLiquidation) {
   EXPECT_EQ(d.at(20, 63, 12), amount("-50.00"));
 }
 
+TEST(Finishing, TheSummaryShowsTheRateAsTheLiquidationAppliedIt) {
+  // The reduced-rate class "5" taxes the base up to 300,000.00 (prorated to the period) at
+  // 15 % and the rest at 20 %: "15/20" when the base goes beyond it, the stored 15 otherwise.
+  struct Case {
+    const char* what;
+    const char* regime;
+    const char* reduced;
+    double base, rate;
+    int days;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"split, full year", "0", "5", 300000.01, 15, 365, "15/20"},
+      {"split class within 300,000.00", "0", "5", 300000.00, 15, 365, "   15"},
+      // 181 days: cents(300,000.00 x 181 / 365) = cents(148,767.1232...) = 148,767.12.
+      {"split, short period", "0", "5", 148767.13, 15, 181, "15/20"},
+      {"within the prorated threshold", "0", "5", 148767.12, 15, 181, "   15"},
+      {"the other reduced class", "0", "4", 500000.00, 15, 365, "   15"},
+      {"general rate", "0", "0", 500000.00, 25, 365, "   25"},
+      {"a cooperative keeps its rate", "4", "5", 500000.00, 20, 365, "   20"},
+  };
+  for (const Case& c : cases) {
+    entry::ReturnSummary s;
+    s.taxable_base = c.base;
+    s.rate = c.rate;
+    store::WorkingSet ws;
+    ws.M_REGTRIBU = c.regime;
+    ws.M_REDUDIME = c.reduced;
+    EXPECT_EQ(entry::applied_rate(s, ws, c.days), c.shown) << c.what;
+  }
+  // On the summary: the rate ends at column 59, before the "%" of its caption.
+  Finishing d("L ");
+  d.ctx.ws.M_REDUDIME = "5";
+  Values l1(20, 0.0);
+  l1[0] = 400000;
+  l1[6] = 15;
+  d.write("L1", {l1});
+  d.type("-");
+  ACABAR(d.ctx);
+  EXPECT_EQ(d.at(10, 55, 7), "15/20 %");
+}
+
 TEST(Finishing, AccountsSummaryShowsTotalsResultsAndWhatExists) {
   struct Case { bool notes; const char* row12; const char* what; };
   const Case cases[] = {{true, "SI", "a notes section in DATOS"}, {false, "NO", "no notes section"}};

@@ -226,9 +226,10 @@ namespace {
 TEST(ListEditor, AnAmountTooWideForItsRecordIsRefused) {
   Folder f;
   Station s(f);
-  // Holding: tax number, name, province, then 10,000,000.00 refused and 9,999,999.99 taken.
+  // Holding: tax number, name, province, then 10,000,000.00 refused and 9,999,999.99 taken
+  // (a full amount is left with Enter), then the percentage.
   s.type("B12345678").keys({key::kEnter}).type("FILIAL").keys({key::kEnter}).type("28");
-  s.type("10000000").keys({key::kEnter}).type("9999999.99").type("5").keys({key::kEnter});
+  s.type("10000000").keys({key::kEnter}).type("9999999.99").keys({key::kEnter}).type("5").keys({key::kEnter});
   s.type("-").keys({key::kEnter});
   EXPECT_TRUE(entry::F_ENTRA(s.ctx, "P1", "P1"));
   EXPECT_EQ(s.term.bells(), 2) << "the refusal, and the confirmation prompt's warning";

@@ -59,8 +59,9 @@ TEST(InternetFileScreen, AFaultOfTheProgramIsToldAndNothingIsWritten) {
 TEST(InternetFileScreen, AMissingFolderIsToldAndOfferedAgain) {
   Review r;
   const auto table = one_character_pages();
-  // The folder is missing: the path and the reason, "¿ REINTENTAR ?"; "+" tries again and
-  // fails again; "-" gives up: no file, no question to mark the return, its state untouched.
+  // The folder is missing: which folder to create and where it is, "¿ REINTENTAR ?"; "+" tries
+  // again and fails again; "-" gives up: no file, no question to mark the return, its state
+  // untouched.
   r.term.record_screens(true);
   r.type(" ").type("+").type("-");
   review::INTDIREC(r.ctx, "P ", table);
@@ -69,7 +70,9 @@ TEST(InternetFileScreen, AMissingFolderIsToldAndOfferedAgain) {
   EXPECT_EQ(r.term.pending(), 0u);
   int asked = 0;
   for (const std::string& screen : r.term.screens())
-    if (screen.find("¿ REINTENTAR ?") != std::string::npos && screen.find("AEAT/200/20022007.SOC") != std::string::npos)
+    if (screen.find("¿ REINTENTAR ?") != std::string::npos &&
+        screen.find("NO EXISTE LA CARPETA \\AEAT\\200 EN LA RAÍZ DE LA UNIDAD:") != std::string::npos &&
+        screen.find("Cree la carpeta AEAT y dentro de ella la carpeta 200") != std::string::npos)
       ++asked;
   EXPECT_EQ(asked, 2);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cp850.h"
 #include "entry/accounts_fixture.h"
 #include "review/review.h"
 
@@ -437,6 +438,84 @@ TEST(TaxViews, MissingSectionsShowBlanks) {
   EXPECT_TRUE(n.screens.empty());
   EXPECT_EQ(n.lines.MLIN, 2);
   EXPECT_EQ(alone.row(3), "");
+}
+
+TEST(TaxViews, TheCooperativeAndJointPagesNameWhatTheyShow) {
+  // Page 22 of a cooperative without the Canary reserve: the cooperative's block from row 4,
+  // "CO" slot n holding n. Each line's caption names the figure of the slots beside it, as
+  // the cooperative's screen computes them and the form's boxes take them: income (1, 5),
+  // specific expenses (2, 6), general expenses (3, 7), the education fund (28, 29), the rest
+  // of the result (8), the results (9, 15), the increases (10, 16) and decreases (11, 17), the
+  // half of the compulsory reserve (12, 18), the Canary reserve (13, 19), the depletion factor
+  // (14, 20), the bases (21, 22).
+  Desk coop;
+  coop.ctx.ws.M_REGTRIBU = "4";
+  Values co(store::kDatosValues, 0.0);
+  for (int n = 1; n <= 29; ++n) co[static_cast<std::size_t>(n - 1)] = n;
+  coop.write("CO", {co});
+  struct Line {
+    const char* caption;
+    int cooperative, extra;  // the slots shown at columns 53 and 66 (0: none)
+  };
+  const Line lines[] = {
+      {" Ingresos computables [C1] / [E1]", 1, 5},
+      {" Gastos específicos [C2] / [E2]", 2, 6},
+      {" Gastos generales imputados [C3] / [E3]", 3, 7},
+      {" Gastos fondo educación y promoción [C4] / [E4]", 28, 29},
+      {" Incrementos y dismin. patrimoniales [E5]", 0, 8},
+      {" Resultado [C6] / [E6]", 9, 15},
+      {" Aumentos [C7] / [E7]", 10, 16},
+      {" Disminuciones [C8] / [E8]", 11, 17},
+      {" 50 % dotación obligatoria [C9] / [E9]", 12, 18},
+      {" Reserva inversiones Canarias [C10] / [E10]", 13, 19},
+      {" Factor de agotamiento [C11] / [E11]", 14, 20},
+      {" Base imponible [00553] / [00554]", 21, 22},
+  };
+  const Viewed c = run(coop, "22");
+  ASSERT_GE(c.screens.size(), 1u);
+  auto shown = [](int slot) { return slot ? amount(std::to_string(slot) + ".00") : kBlank; };
+  for (int i = 0; i < 12; ++i) {
+    const Line& l = lines[i];
+    const int row = 5 + i;
+    EXPECT_EQ(c.screens[0].at(row, 1, 52), text::utf8(text::pad(text::cp850(l.caption), 52))) << "row " << row;
+    EXPECT_EQ(c.screens[0].at(row, 53, 13), shown(l.cooperative)) << l.caption;
+    EXPECT_EQ(c.screens[0].at(row, 66, 13), shown(l.extra)) << l.caption;
+  }
+
+  // Page 26: the volumes in the order of the form's boxes (total, abroad, the four foral
+  // administrations, the common territory), "TR" slots 1, 2, 4 to 8 holding 1,000.00 times
+  // the slot; the percentages under the names of the administrations and the State's last;
+  // the split of the foral part with the three payments on account.
+  Desk joint_d;
+  joint_d.ctx.ws.M_REGCONJU = "+";
+  joint_d.write("TR", {record({{1, 1000}, {2, 2000}, {4, 4000}, {5, 5000}, {6, 6000}, {7, 7000}, {8, 8000}})});
+  const Viewed j = run(joint_d, "26");
+  ASSERT_EQ(j.screens.size(), 2u);
+  const std::pair<const char*, const char*> volumes[] = {
+      {" Volumen de operaciones total [00050]", "1,000.00"},
+      {" Volumen de operaciones en el extranjero [00051]", "2,000.00"},
+      {" Volumen de operaciones en Alava [00052]", "4,000.00"},
+      {" Volumen de operaciones en Gipuzkoa [00053]", "5,000.00"},
+      {" Volumen de operaciones en Bizkaia [00054]", "6,000.00"},
+      {" Volumen de operaciones en Navarra [00055]", "7,000.00"},
+      {" Volumen de operaciones en territorio común [00056]", "8,000.00"},
+  };
+  for (int i = 0; i < 7; ++i) {
+    const std::string caption = volumes[i].first;
+    const int width = static_cast<int>(text::cp850(caption).size()) + 1;  // and a blank after it
+    EXPECT_EQ(j.screens[0].at(4 + i, 1, width), caption + " ");
+    EXPECT_EQ(j.screens[0].at(4 + i, 66, 13), amount(volumes[i].second)) << caption;
+  }
+  // Each name ends where its value ends: the percentages at columns 29, 39 ... 69 (six
+  // characters), the split's amounts at 14, 27 ... 66 (thirteen).
+  EXPECT_EQ(j.screens[0].at(11, 30, 45), "Alava  Gipuzkoa   Bizkaia   Navarra    Estado");
+  EXPECT_EQ(j.screens[1].at(3, 22, 57), "Alava     Gipuzkoa      Bizkaia      Navarra  Total foral");
+  const char* const split[] = {" Cuota",      " Pago fracc.1", " Pago fracc.2", " Pago fracc.3", " Cuota difer.",
+                               " Incremento", " Int.demora",  " Otros ingr.",  " Resultado"};
+  for (int i = 0; i < 9; ++i) {
+    const std::string caption = split[i];
+    EXPECT_EQ(j.screens[1].at(4 + i, 1, 13), text::utf8(text::pad(text::cp850(caption), 13)));
+  }
 }
 
 TEST(TaxViews, OnPaperASkippedBlockKeepsItsLines) {

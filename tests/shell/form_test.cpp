@@ -64,6 +64,33 @@ TEST(Form, ConfirmModeDecidesWhetherFillingAFieldLeavesIt) {
   EXPECT_EQ(s.term.pending(), 0u);
 }
 
+TEST(Form, AFullAmountKeepsTheCursorAndRefusesTheNextDigit) {
+  // Two amounts one after the other, confirm mode off. "123.45" fills the decimals of the
+  // first; the "6" typed next is refused with the warning instead of starting the second
+  // amount, and Enter leaves 123.45 in the first and the second untouched. Then "7" Enter in
+  // the second: 7.00.
+  Screen s;
+  double first = 0, second = 1.5;
+  F_GET(s.ctx, 5, 10, Var("MUNO", first), "99999,999.99");
+  F_GET(s.ctx, 6, 10, Var("MDOS", second), "99999,999.99");
+  s.type("123.456").keys({key::kEnter}).type("7").keys({key::kEnter});
+  s.ctx.form.read(s.ctx);
+  EXPECT_EQ(first, 123.45);
+  EXPECT_EQ(second, 7);
+  EXPECT_EQ(s.term.bells(), 1);
+  EXPECT_EQ(s.term.pending(), 0u);
+  // A whole number filled to its last digit stays too: "999" takes 150, the "9" after it
+  // is refused, Enter leaves 150.
+  Screen t;
+  double percent = 0;
+  F_GET(t.ctx, 5, 10, Var("MPORCEN", percent), "999");
+  t.type("1509").keys({key::kEnter});
+  t.ctx.form.read(t.ctx);
+  EXPECT_EQ(percent, 150);
+  EXPECT_EQ(t.term.bells(), 1);
+  EXPECT_EQ(t.term.pending(), 0u);
+}
+
 TEST(Form, MovementKeysAndEntryConditions) {
   Screen s;
   std::string a = "a", b = "b", c = "c";

@@ -25,6 +25,13 @@ TEST(Mask, TransformShowsValuesAsTheScreensDo) {
       {12.34567, "999.9999", " 12.3457"},
       {7.0, "999", "  7"},
       {123456789012.0, "999,999,999,999", "123,456,789,012"},
+      // A million or more takes every separator where the grouped whole part fits the nine
+      // places before the point of "99999,999.99"; where it does not, the mask's own places.
+      {1000000.0, "99999,999.99", "1,000,000.00"},
+      {9999999.99, "99999,999.99", "9,999,999.99"},
+      {12345678.0, "99999,999.99", "12345,678.00"},
+      {-1000000.0, "99999,999.99", "-1000,000.00"},
+      {-100000.0, "99999,999.99", " -100,000.00"},
       {Value("abc"), "!!!!", "ABC "},
       {Value("abcdef"), "!!!", "ABC"},
       {Value("año x"), "@!", "AÑO X"},

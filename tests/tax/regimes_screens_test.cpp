@@ -61,13 +61,15 @@ TEST(RegimeScreens, ACooperativesBasesAddUpToTheTaxableBase) {
   Desk d;
   d.ctx.ws.M_REGTRIBU = "4";
   d.ctx.ws.A_DIST1[0] = 10000.00;
+  d.ctx.ws.A_DIST1[3] = 10000.00;  // all of it allocated to the compulsory reserve fund
   // Pages A1 to A5 accepted as shown; on A6 the five fields before the reductions passed, then
   // the three reductions capped together at 10 % of the base typed: 100.00, 200.00, 300.00.
   d.type("     ").type("+").keys({key::kEnter, key::kEnter, key::kEnter, key::kEnter, key::kEnter});
   d.type("100").keys({key::kEnter}).type("200").keys({key::kEnter}).type("300").keys({key::kEnter, key::kPageDown});
   d.type(" ");
   ASSERT_TRUE(tax::screens::F_SOCAJUST(d.ctx));
-  // Half of 10,000.00 is the cooperative reduction: 5,000.00 left. The reductions may take
+  // Half of the 10,000.00 allocated to the reserve is the cooperative reduction, within half
+  // the base: 5,000.00 left. The reductions may take
   // 10 % of it, 500.00: 100.00, 200.00 and the 200.00 left of 300.00. The base 4,500.00.
   const Values a6 = d.records("A6").at(0);
   EXPECT_EQ(a6[4 - 1] + a6[30 - 1] + a6[42 - 1], 500.00);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "core/cp850.h"
 #include "entry/accounts_fixture.h"
 #include "shell/kit.h"
 
@@ -57,6 +58,81 @@ TEST(AdjustmentScreens, SixPagesInOrderAndTheBaseAsStored) {
   EXPECT_EQ(ws.M_REGDEDU[2], " ");
 }
 
+TEST(AdjustmentScreens, TheFinalPageNamesWhatEachRowComputesAndTheLawsOffset) {
+  Desk d;
+  d.ctx.ws.A_DIST1[0] = 1300000.00;           // the result of the year, and the base
+  d.write("D5", {record({{29, 1200000.00}})});  // negative bases available
+  d.type("      ");
+  ASSERT_TRUE(tax::screens::F_SOCAJUST(d.ctx));
+  // The captions of rows 5 to 21, each naming what its row computes or feeds.
+  const char* const captions[] = {
+      " Suma y sigue",
+      " Reserva inversiones en Canarias",
+      " Factor agotamiento minería/hidroc.",
+      " Cooperativas: fondo de reserva obligatorio",
+      " Total aumentos y disminuciones",
+      " Base antes de reserva de capitalización y compensación",
+      " Reserva de capitalización 1 (10 % conjunto)",
+      " Reserva de capitalización 2 (10 % conjunto)",
+      " Reserva de capitalización 3 (10 % conjunto)",
+      " Quitas con acreedores (sin límite)",
+      " % límite / compens. solicitada/aplicada",
+      " Compensación solicitada / base tras ella",
+      " Reserva nivelación 1 (aum./dism.)",
+      " Reserva nivelación 2 (aum./dism.)",
+      " Reserva nivelación 3 (aum./dism.)",
+      " Reserva nivelación 4 (aum./dism.)",
+      " BASE IMPONIBLE",
+  };
+  for (int row = 5; row <= 21; ++row) {
+    const int width = static_cast<int>(text::cp850(captions[row - 5]).size()) + 1;  // and a blank after it
+    EXPECT_EQ(d.at(row, 1, width), std::string(captions[row - 5]) + " ") << "row " << row;
+  }
+  // The turnover of the year before is below 20,000,000.00: 70 % is proposed. 1,300,000.00 x
+  // 70 % = 910,000.00 is less than the 1,000,000.00 offset in any case: of the 1,200,000.00
+  // available, 1,000,000.00 is offset; 1,300,000.00 - 1,000,000.00 = 300,000.00.
+  EXPECT_EQ(d.at(15, 44, 3), " 70");
+  EXPECT_EQ(d.at(15, 49, 12), amount("1,000,000.00"));
+  EXPECT_EQ(d.at(15, 66, 12), amount("1,000,000.00"));
+  EXPECT_EQ(d.at(21, 66, 12), amount("300,000.00"));
+  const Values a6 = d.records("A6").at(0);
+  EXPECT_EQ(a6[6 - 1], 70);
+  EXPECT_EQ(a6[25 - 1], 1000000.00);
+  EXPECT_EQ(a6[40 - 1], 300000.00);
+}
+
+TEST(AdjustmentScreens, AClaimPutBackRepaintsTheBaseAtOnce) {
+  Desk d;
+  d.ctx.ws.A_DIST1[0] = 100000.00;
+  d.ctx.ws.A_RESU2[0] = 30000000.00;          // last year's turnover: the 50 % band
+  d.write("D5", {record({{29, 40000.00}})});
+  // A1 to A5 as shown; on A6 the nine fields before the claim passed, 60,000.00 claimed: put
+  // back to the 40,000.00 available, the field stays; Enter takes it, and the page is stored.
+  d.type("     ").type("+");
+  for (int i = 0; i < 9; ++i) d.keys({key::kEnter});
+  d.type("60000").keys({key::kEnter});
+  d.keys({key::kEnter, key::kPageDown}).type(" ");
+  d.term.record_screens(true);
+  ASSERT_TRUE(tax::screens::F_SOCAJUST(d.ctx));
+  // The screen after the one with 60,000.00 typed: 100,000.00 x 50 % = 50,000.00 against the
+  // 1,000,000.00 offset in any case: all 40,000.00 offset, the base 60,000.00 on rows 16 and
+  // 21 at once (not the 100,000.00 before the offset).
+  const std::vector<std::string>& screens = d.term.screens();
+  std::size_t typed = 0;
+  while (typed < screens.size() && testing_accounts::Rows(screens[typed]).at(16, 49, 12) != amount("60,000.00")) ++typed;
+  ASSERT_LT(typed + 1, screens.size());
+  const testing_accounts::Rows put_back(screens[typed + 1]);
+  EXPECT_EQ(put_back.at(16, 49, 12), amount("40,000.00"));
+  EXPECT_EQ(put_back.at(15, 66, 12), amount("40,000.00"));
+  EXPECT_EQ(put_back.at(16, 66, 12), amount("60,000.00"));
+  EXPECT_EQ(put_back.at(21, 66, 12), amount("60,000.00"));
+  EXPECT_EQ(put_back.at(15, 44, 3), " 50");
+  const Values a6 = d.records("A6").at(0);
+  EXPECT_EQ(a6[17 - 1], 40000.00);
+  EXPECT_EQ(a6[40 - 1], 60000.00);
+  EXPECT_EQ(d.term.pending(), 0u);
+}
+
 TEST(AdjustmentScreens, EscapeLeavesThePageUnstoredAndTheOnesBeforeStored) {
   Desk d;
   d.ctx.ws.A_DIST1[0] = 100.00;
@@ -89,13 +165,13 @@ TEST(AdjustmentScreens, ARecordLockedElsewhereCanBeGivenUpKeepingThePagesBefore)
 }
 
 TEST(AdjustmentScreens, APercentageAboveOneHundredIsRefused) {
-  // The percentage of the offset is the ninth field of "A6"; its three digits fill it and leave
-  // it, then the page is left. Above 100 the warning sounds once more and the field stays.
+  // The percentage of the offset is the ninth field of "A6"; three digits and Enter leave it,
+  // then the page is left. Above 100 the warning sounds once more and the field stays.
   auto bells = [](const char* typed) {
     Desk d;
     d.type("     +");
     for (int i = 0; i < 8; ++i) d.keys({key::kEnter});
-    d.type(typed).keys({key::kEscape});
+    d.type(typed).keys({key::kEnter, key::kEscape});
     EXPECT_FALSE(tax::screens::F_SOCAJUST(d.ctx));
     EXPECT_FALSE(d.stored("A6"));
     return d.term.bells();
@@ -182,24 +258,26 @@ TEST(AdjustmentScreens, ACooperativeReductionAndItsResults) {
   Desk d;
   d.ctx.ws.M_REGTRIBU = "4";
   d.ctx.ws.A_DIST1[0] = 10000.00;
+  d.ctx.ws.A_DIST1[3] = 6000.00;  // allocated to the compulsory reserve fund
   // A1: line 2 increase 250.00 (the cooperative's own line), line 3 increase 100.00; the other
   // pages accepted as shown.
   d.type("+").type("250").keys({key::kEnter, key::kEnter}).type("100").keys({key::kEnter, key::kPageDown});
   d.type(" ").type("     ");
   ASSERT_TRUE(tax::screens::F_SOCAJUST(d.ctx));
-  // 10,000.00 + 250.00 + 100.00 = 10,350.00; half of it, 5,175.00, is the reduction preset and
-  // applied; the base 5,175.00.
+  // 10,000.00 + 250.00 + 100.00 = 10,350.00; half of the 6,000.00 allocated to the reserve,
+  // 3,000.00, is the reduction proposed and applied (within 5,175.00, half the base); the base
+  // 10,350.00 - 3,000.00 = 7,350.00.
   const Values a6 = d.records("A6").at(0);
-  EXPECT_EQ(a6[18], 5175.00);
-  EXPECT_EQ(a6[26], 5175.00);
-  EXPECT_EQ(a6[39], 5175.00);
-  EXPECT_EQ(d.at(21, 66, 12), amount("5,175.00"));
+  EXPECT_EQ(a6[18], 3000.00);
+  EXPECT_EQ(a6[26], 3000.00);
+  EXPECT_EQ(a6[39], 7350.00);
+  EXPECT_EQ(d.at(21, 66, 12), amount("7,350.00"));
   // "CO" values 23 to 27 (fields 25 to 29): increases 100.00 + line 2 250.00; decreases 0 + 0
   // + slots 4, 30, 42 (0); the reduction; slot 15 - 16; slot 18 - 28. The values the
   // cooperative types (28 and 29) are left alone.
   const Values co = d.records("CO").at(0);
   EXPECT_EQ((std::vector<double>(co.begin() + 22, co.begin() + 29)),
-            (std::vector<double>{350.00, 0, 5175.00, 0, 0, 0, 0}));
+            (std::vector<double>{350.00, 0, 3000.00, 0, 0, 0, 0}));
 }
 
 TEST(TaxScreens, EveryCaptionLeavesTheFiguresTheirPlace) {

@@ -244,7 +244,7 @@ TEST(Listings, TheRangesEndsAreToldOnTheScreen) {
     const char* to;    // row 9 from col 35
   } cases[] = {
       {"\r\r-", "DESDE LA EMPRESA INICIAL", "HASTA LA EMPRESA FINAL"},
-      {"2\r998-", "LIMITE INFERIOR", "LIMITE SUPERIOR"},  // three digits fill the field
+      {"2\r998\r-", "LIMITE INFERIOR", "LIMITE SUPERIOR"},
       {"3\r3\r-", "TRES", "TRES"},
   };
   for (const Case& c : cases) {

@@ -283,10 +283,10 @@ TEST(Configuration, AChangeTakesEffectAtOnceAndIsSaved) {
   Desk s;
   const console::Attr colour_frame = s.con.cell(2, 0).attr;
   s.term.record_screens(true);
-  // "+" to review; then, confirm mode off, each one-character field moves on when typed:
-  // warnings "-", confirm "+", cursor 3, colour "-"; Enter leaves the viewer as it is. Then
-  // a blank to "¿ CORRECTO ?" saves.
-  s.type("+").type("-+3-").keys({key::kEnter}).type(" ");
+  // "+" to review; then, confirm mode off, each one-character text field moves on when typed:
+  // warnings "-", confirm "+"; the cursor, a number, is left with Enter after its 3; colour
+  // "-"; Enter leaves the viewer as it is. Then a blank to "¿ CORRECTO ?" saves.
+  s.type("+").type("-+3").keys({key::kEnter}).type("-").keys({key::kEnter}).type(" ");
   s.run();
   const std::string& last = s.term.screens().back();
   for (const char* line : {"3.3.- CONFIGURACIONES", "Avisos Sonoros     : -  (+/-)",

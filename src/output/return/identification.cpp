@@ -4,6 +4,7 @@
 #include "core/money.h"
 #include "output/return/pages.h"
 #include "output/return/record_text.h"
+#include "tax/adjustments.h"
 
 namespace output::ret {
 
@@ -120,7 +121,12 @@ void IMPSO1(const Company& c, Sheets&, FieldWriter& w) {
   w.raw(c.page_list.find("1011") != std::string::npos ? "3" : "0");
   w.raw("3");
   w.raw("0000");
-  w.raw("100");
+  {
+    const tax::TurnoverBand band = tax::company_band(ws);  // the turnover of the year before
+    w.flag(band == tax::TurnoverBand::Below20M);
+    w.flag(band == tax::TurnoverBand::From20To60M);
+    w.flag(band == tax::TurnoverBand::From60M);
+  }
   w.blanks(7);
   w.blanks(9);
   w.blanks(15);

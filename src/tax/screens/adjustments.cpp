@@ -14,6 +14,8 @@ namespace {
 
 // Screen columns of the increases, the decreases and the results.
 constexpr int kIncrease = 36, kDecrease = 49, kResult = 66;
+// The distribution line of the result allocated to the legal reserve.
+constexpr int kReserveLine = 4;
 
 bool cooperative(const shell::Context& ctx) { return ctx.ws.M_REGTRIBU == "4"; }
 
@@ -121,7 +123,11 @@ bool F_AJUST2(shell::Context& ctx, const Running& run) {
   Slots s = load(ctx, "A6");
   const bool coop = cooperative(ctx);
   const double available = coop ? 0 : load(ctx, "D5")[28];
-  const FinalTerms terms{coop, period_days(ctx)};
+  FinalTerms terms{.cooperative = coop, .days = period_days(ctx)};
+  terms.band = company_band(ctx.ws);
+  // A cooperative's allocation to its compulsory reserve fund is its line of the legal
+  // reserve in the distribution of the result.
+  if (coop) terms.reserve_allocation = money::cents(ctx.ws.A_DIST1[kReserveLine - 1]);
   prepare_final(s, run, available, terms);
   paint_carried(ctx, run, s[0]);
 

@@ -57,7 +57,8 @@ TEST(PageGenerators, Page1OfTheSmallCompany) {
       "0" + zeros(13) + zeros(14) +
       // 29 to 64: no characteristic, no "L1": 55 zeros.
       zeros(55) +
-      // 65 to 69: "3", no statement of changes in equity in the list ("0"), "3", "0000", "100".
+      // 65 to 69: "3", no statement of changes in equity in the list ("0"), "3", "0000", and
+      // "100": no turnover the year before, the band below 20,000,000.00.
       "3" + "0" + "3" + "0000" + "100" +
       // 70 to 73: 7 + 9 + 15 + 59 blanks; 74, 75: no staff figures; 76: 21 blanks.
       blanks(90) + zeros(9) + zeros(9) + blanks(21) +
@@ -67,6 +68,25 @@ TEST(PageGenerators, Page1OfTheSmallCompany) {
       "912345678" + zeros(9) + blanks(63);
   ASSERT_EQ(expected.size(), 509u);
   EXPECT_EQ(bodies(*output::ret::find_page("1 "), testing_return::small_company()).at(0), expected);
+}
+
+TEST(PageGenerators, Page1DeclaresTheTurnoverBandOfTheYearBefore) {
+  // Field 69, the three band flags, starts after 1 + 9 + 80 + 4 + 2 + 8 + 8 + 1 (fields 1 to
+  // 8) + 4 + 1 + 9 + 9 (9 to 12) + 1 + 13 + 14 (13 to 28) + 55 (29 to 64) + 1 + 1 + 1 + 4 (65
+  // to 68) = 226 characters. The turnover of the twelve months before the period is the
+  // previous year's; the year's own (90,000,000.00 here) does not count.
+  struct Case {
+    double previous;
+    const char* flags;
+  };
+  const Case cases[] = {{0, "100"},           {19999999.99, "100"}, {20000000.00, "010"},
+                        {59999999.99, "010"}, {60000000.00, "001"}};
+  for (const Case& c : cases) {
+    Company company = testing_return::small_company();
+    company.ws.A_RESU1[0] = 90000000.00;
+    company.ws.A_RESU2[0] = c.previous;
+    EXPECT_EQ(bodies(*output::ret::find_page("1 "), company).at(0).substr(226, 3), c.flags) << c.previous;
+  }
 }
 
 TEST(PageGenerators, Page1OfTheFullCompany) {
