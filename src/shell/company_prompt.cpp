@@ -68,7 +68,15 @@ std::string F_RENTA(Context& ctx) {
     if (number == 999) return "+";
 
     xbase::Table& empre = *ctx.db.alias("EMPRE");
-    if (!empre.seek(static_cast<double>(number)) || !empre.found()) {
+    // A seek that fails is a damaged index, never a company that does not exist: told as such,
+    // with the way to mend it, and the number asked again.
+    if (const xbase::Status sought = empre.seek(static_cast<double>(number)); !sought) {
+      failure_window(ctx, "NO SE PUEDE LEER EL REGISTRO DE EMPRESAS EN", empre.path(),
+                     sought.reason() + text::cp850(" (") + restore_hint() + ")", text::cp850("[ ] Pulse [Intro] para seguir"), " ");
+      clear_message(ctx);
+      continue;
+    }
+    if (!empre.found()) {
       ctx.MMENSAJE = hint(ctx, text::cp850("(+) Alta  ¡ NO EXISTE !"), text::cp850(" ¡ NO EXISTE !"));
       continue;
     }

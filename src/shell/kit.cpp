@@ -343,6 +343,10 @@ void tell(Context& ctx, const std::string& message) {
   ctx.con.wait_key();
 }
 
+std::string restore_hint() {
+  return text::cp850("hay que restaurar los índices: menú [3] Mantenimiento de Ficheros, [1] Restaurar Indices");
+}
+
 void not_available(Context& ctx) {
   tell(ctx, text::cp850("¡ OPCIÓN TODAVÍA NO DISPONIBLE EN ESTA VERSIÓN ! ... "));
 }

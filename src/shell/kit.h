@@ -77,6 +77,10 @@ bool retry_or_quit(Context& ctx, const std::string& operation, const std::string
 std::string failure_window(Context& ctx, const std::string& operation, const std::string& file,
                            const std::string& detail, std::string_view question, std::string_view valid);
 
+// How damaged indexes (or a reservation mark left by a workstation that stopped) are mended:
+// "hay que restaurar los índices: Mantenimiento de Ficheros [3], Restaurar Indices [1]".
+std::string restore_hint();
+
 // A file as the user knows it: its name inside the working folder, its full path outside it.
 std::string shown_path(const Context& ctx, const std::string& path);
 // A text broken between words into lines of at most `width` characters (a longer word is cut).

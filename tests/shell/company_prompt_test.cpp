@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "shell/screen_fixture.h"
 #include "store/tables_fixture.h"
 
@@ -77,6 +79,35 @@ TEST(Register, UnknownNumbersAndTheNewCompanyKey) {
   EXPECT_EQ(shell::F_RENTA(s.ctx), "-");
   EXPECT_NE(s.term.screens().back().find(" ¡ NO EXISTE !"), std::string::npos);
   EXPECT_GE(s.term.bells(), 4) << "0 is refused by the exit check";
+}
+
+TEST(Register, ADamagedIndexIsToldNeverTakenForAMissingCompany) {
+  Folder f;
+  {
+    Station first(f);
+    first.add(7, "ALFA, S.A.");
+  }
+  // The register index's root page overwritten: a seek of 7 fails.
+  {
+    std::FILE* ndx = std::fopen(f.path("SOCEMPRE.NDX").c_str(), "r+b");
+    ASSERT_NE(ndx, nullptr);
+    std::fseek(ndx, 1024, SEEK_SET);
+    const std::string junk(1024, '\xFF');
+    std::fwrite(junk.data(), 1, junk.size(), ndx);
+    std::fclose(ndx);
+  }
+  Station s(f);
+  s.term.record_screens(true);
+  s.type("7").keys({key::kEnter}).type(" ").type("-");
+  EXPECT_EQ(shell::F_RENTA(s.ctx), "-");
+  bool told = false;
+  for (const std::string& screen : s.term.screens()) {
+    EXPECT_EQ(screen.find("NO EXISTE"), std::string::npos);
+    told = told || (screen.find("NO SE PUEDE LEER EL REGISTRO DE EMPRESAS") != std::string::npos &&
+                    screen.find("Restaurar Indices") != std::string::npos);
+  }
+  EXPECT_TRUE(told);
+  EXPECT_EQ(s.term.pending(), 0u);
 }
 
 TEST(Register, AReservedCompanyIsRefusedUntilItsWorkstationLeaves) {
