@@ -3,6 +3,7 @@
 
 #include "entry/accounts_texts.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
@@ -75,7 +76,18 @@ bool generated_second(std::string_view line) {
 
 }  // namespace
 
-value::Date default_meeting_date() { return value::Date::from_ymd(2023, 6, 30); }
+value::Date default_meeting_date(value::Date end) {
+  if (end.empty()) return value::Date::from_ymd(2023, 6, 30);
+  auto last_day = [](int y, int m) { return (value::Date::from_ymd(m == 12 ? y + 1 : y, m == 12 ? 1 : m + 1, 1) + -1).day(); };
+  int y = end.year(), m = end.month() + 6;
+  if (m > 12) {
+    m -= 12;
+    ++y;
+  }
+  const bool month_end = end.day() == last_day(end.year(), end.month());
+  const int d = month_end ? last_day(y, m) : std::min(end.day(), last_day(y, m));
+  return value::Date::from_ymd(y, m, d);
+}
 
 const char* model_form_line(int model) { return kModels[model - 1].form; }
 const char* model_table_line(int model) { return kModels[model - 1].table; }
@@ -91,10 +103,10 @@ std::array<std::string, 2> application_lines(double result, std::string_view fir
 }
 
 Certificate read_certificate(const std::vector<std::string>& cj, bool cj_exists, const std::string& ce,
-                             bool ce_exists, std::string_view municipality) {
+                             bool ce_exists, std::string_view municipality, value::Date period_end) {
   auto rec = [&cj](std::size_t i) { return text::pad(i < cj.size() ? cj[i] : "", store::kTextoWidth); };
   Certificate c;
-  c.meeting = c.signed_on = default_meeting_date();
+  c.meeting = c.signed_on = default_meeting_date(period_end);
   c.place = text::pad(municipality, 15);
   c.newspaper = std::string(15, ' ');
   if (ce_exists) c.meeting = date_at(text::pad(ce, store::kTextoWidth), 17);
@@ -247,14 +259,14 @@ void F_CUECERTI(Context& ctx) {
   }
   go_to_register(ctx);
   const std::string municipality = ctx.db.alias("EMPRE")->get("MUNIC").text();
-  Certificate c = read_certificate(cj, cj_exists, ce, ce_exists, municipality);
+  Certificate c = read_certificate(cj, cj_exists, ce, ce_exists, municipality, ctx.MPERFIN);
 
   background(ctx, " 1.6.3.- CERTIFICACION DE JUNTA ");
-  shell::F_ABRECUAD(ctx, 7, 38, 22, 79, " TABLA DE MODELOS ");
-  ctx.con.say(11, 40, "TIPO SOCIEDAD   JUNTA       AUDITORIA");
-  // The eight lines right under the header, rows 12 to 19: row 20 is the frame of the window's
-  // message band.
-  for (int m = 1; m <= 8; ++m) ctx.con.say(11 + m, 40, model_table_line(m));
+  // Inside the screen's frame (rows 5 to 21, columns 1 to 78): the title band on rows 5 to 7,
+  // the header on row 9, the eight lines on rows 10 to 17, the message band on rows 19 to 21.
+  shell::F_ABRECUAD(ctx, 5, 38, 21, 78, " TABLA DE MODELOS ");
+  ctx.con.say(9, 40, "TIPO SOCIEDAD   JUNTA       AUDITORIA");
+  for (int m = 1; m <= 8; ++m) ctx.con.say(9 + m, 40, model_table_line(m));
   const std::string answer =
       shell::ask(ctx, text::cp850("¿ MODELO ? [C ]   [-] Salir"), 17, c.model, "12345678-");
   shell::F_CIERCUAD(ctx);

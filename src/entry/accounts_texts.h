@@ -41,14 +41,17 @@ struct Certificate {
   std::array<std::string, 2> extra;
 };
 
-// The date both the meeting and the certificate take when nothing is stored.
-value::Date default_meeting_date();
+// The date both the meeting and the certificate take when nothing is stored: six months after
+// the end of the tax period, the law's deadline for the meeting that approves the accounts
+// (the last day of that month when the period ends on a month's last day; 30-06-23 when no
+// period is known).
+value::Date default_meeting_date(value::Date period_end = {});
 
 // The certificate from the stored records: `cj` the first five records of "CJ" (blank when
 // missing), `ce` record 1 of "CE"; `municipality` the company's, whose first 15 characters
 // are the default place.
 Certificate read_certificate(const std::vector<std::string>& cj, bool cj_exists, const std::string& ce,
-                             bool ce_exists, std::string_view municipality);
+                             bool ce_exists, std::string_view municipality, value::Date period_end = {});
 
 // Record 1 of "CJ", 77 positions.
 std::string certificate_record(const Certificate& c);

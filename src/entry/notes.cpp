@@ -59,15 +59,16 @@ NotesPage m2_classes(int b) {
   return page_of(r, 6, 18);
 }
 
-// Debts by maturity: the five yearly slots make up slot b+24 as soon as one of them is left,
-// and slot b+29 totals b+24 to b+28.
+// Debts by maturity: slot b+24, the subtotal of the five yearly slots b+19 to b+23, is
+// computed from them (shown and stored, never typed over its parts); slot b+29 totals b+24 to
+// b+28. The subtotal comes first: the total takes it.
 NotesPage m2_maturities(int b, int label_first) {
   std::vector<NoteRow> r;
-  fields(r, 8, 17, b + 19);
+  fields(r, 8, 12, b + 19);
+  r.push_back(stored(13, b + 24, b + 19, b + 23));
+  fields(r, 14, 17, b + 25);
   r.push_back(stored(18, b + 29, b + 24, b + 28));
-  NotesPage p = page_of(r, label_first, 18);
-  p.carries.push_back({b + 24, b + 19, b + 23});
-  return p;
+  return page_of(r, label_first, 18);
 }
 
 NotesPage m3_pairs(int b) {

@@ -130,6 +130,31 @@ TEST(CertificateRecord, DefaultsAndTheMeetingDateOfCe) {
   EXPECT_EQ(entry::meeting_record("", value::Date::from_ymd(2023, 6, 20)).substr(0, 26), blanks(17) + "20-06-23 ");
 }
 
+TEST(CertificateRecord, TheMeetingDateDefaultsToSixMonthsAfterThePeriod) {
+  // Six months after the period's end, the law's deadline for the meeting; a period ending on
+  // a month's last day gives that month's last day.
+  struct Case {
+    int y, m, d;
+    const char* meeting;
+  };
+  const Case cases[] = {
+      {2022, 12, 31, "30-06-23"},  // December 31 + 6 months: June has 30 days
+      {2023, 6, 30, "31-12-23"},   // June 30, the month's end: December 31
+      {2023, 3, 15, "15-09-23"},   // mid-month: the same day
+      {2022, 8, 31, "28-02-23"},   // August 31: February 2023 ends on the 28th
+      {2023, 8, 31, "29-02-24"},   // and February 2024 on the 29th
+      {2023, 10, 30, "30-04-24"},  // October 30 is not a month's end: April 30
+  };
+  for (const Case& c : cases) {
+    const value::Date end = value::Date::from_ymd(c.y, c.m, c.d);
+    EXPECT_EQ(entry::default_meeting_date(end).dmy(), c.meeting) << end.dmy();
+    const Certificate cert = entry::read_certificate({}, false, "", false, "", end);
+    EXPECT_EQ(cert.meeting.dmy(), c.meeting);
+    EXPECT_EQ(cert.signed_on.dmy(), c.meeting);
+  }
+  EXPECT_EQ(entry::default_meeting_date({}).dmy(), "30-06-23") << "no period known";
+}
+
 // ---- The screens -----------------------------------------------------------------------------
 
 struct Accounts : Desk {

@@ -40,10 +40,11 @@ TEST(Notes, TheSumsOfEveryKindOfPageInBothColumns) {
        "page 3, b = 22: row 20 = slots 30..33 = 10 + 0.05; slot 29 belongs to row 15"},
       {"M2", 2, {{10, 1}, {11, 2}, {12, 3}, {13, 100}}, {{12, 40}}, 18, "6.00", "40.00",
        "page 2, b = 6: row 18 = slots 10..12 = 1 + 2 + 3; slot 13 is the next page's"},
-      {"M2", 4, {{24, 100}, {28, 0.50}, {29, 1}}, {{25, 3}}, 18, "100.50", "3.00",
-       "row 18 = slot 29 = slots 24..28 = 100 + 0.50, the stale 1 replaced"},
-      {"M2", 5, {{35, 7}, {39, 1}, {40, 999}}, {{36, 2}, {40, 5}}, 18, "8.00", "2.00",
-       "page 5, b = 11: row 18 = slot 40 = slots 35..39 = 7 + 1"},
+      {"M2", 4, {{19, 60}, {23, 40}, {24, 999}, {28, 0.50}, {29, 1}}, {{25, 3}}, 18, "100.50", "3.00",
+       "row 18 = slot 29 = slots 24..28, slot 24 = slots 19..23 = 60 + 40: 100 + 0.50, the stale "
+       "999 and 1 replaced"},
+      {"M2", 5, {{30, 3}, {34, 4}, {35, 999}, {39, 1}, {40, 999}}, {{36, 2}, {40, 5}}, 18, "8.00", "2.00",
+       "page 5, b = 11: row 18 = slot 40 = slots 35..39, slot 35 = 30..34 = 3 + 4: 7 + 1"},
       {"M3", 2, {{7, 4}, {8, 6}, {6, 50}}, {{8, 1}}, 16, "10.00", "1.00",
        "page 2, b = 4: row 16 = slots 7, 8 = 4 + 6; slot 6 is row 10's"},
       {"M3", 5, {{26, 4}, {27, 6}, {28, 100}}, {{26, 1}}, 12, "10.00", "1.00",
@@ -86,29 +87,27 @@ TEST(Notes, ComputedSlotsAreKeptInTheSlots) {
   entry::F_MEMO11(d.ctx, 4, "0", m1);
   EXPECT_EQ(m1[0][34], 1000);
   EXPECT_EQ(m1[1][34], 5);
-  // "M2" page 5, only the previous column refreshed: slot 40 = 35..39 = 2 + 3; the current
-  // column's stale 40 stays until its own column is refreshed.
-  entry::NoteSlots m2 = slots_with({{35, 1}, {40, 9}}, {{35, 2}, {39, 3}});
+  // "M2" page 5, only the previous column refreshed: slot 35 = 30..34 = 2, slot 40 = 35..39 =
+  // 2 + 3; the current column's stale 40 stays until its own column is refreshed.
+  entry::NoteSlots m2 = slots_with({{35, 1}, {40, 9}}, {{30, 2}, {39, 3}});
   entry::F_MEMO12(d.ctx, 5, "2", m2);
   EXPECT_EQ(m2[1][39], 5);
   EXPECT_EQ(m2[0][39], 9);
 }
 
-TEST(Notes, LeavingOneOfTheFiveYearlySlotsRebuildsSlot24) {
+TEST(Notes, Slot24IsTheSubtotalOfTheFiveYearlySlotsWhateverWasStored) {
   struct Case {
     int page, left;
-    double slot24, slot29;  // afterwards; slot 24 is b+24, slot 29 is b+29
     const char* working;
   };
-  // Page 4 (b = 0): 19 = 100, 20 = 25, 21 = 50, 24 typed 999, 25 = 1.
-  // Page 5 (b = 11): the same figures eleven slots on (30, 31, 32, 35, 36).
+  // Page 4 (b = 0): 19 = 100, 20 = 25, 21 = 50, 24 stored as 999, 25 = 1. Page 5 (b = 11):
+  // the same figures eleven slots on (30, 31, 32, 35, 36). Whatever field is left, 24 is
+  // 100 + 25 + 50 = 175 and 29 = 175 + 1 = 176.
   const Case cases[] = {
-      {4, 20, 175, 176, "24 = 100 + 25 + 50; 29 = 175 + 1"},
-      {4, 23, 175, 176, "leaving 23 unchanged rebuilds 24 too"},
-      {4, 24, 999, 1000, "leaving 24 keeps what was typed; 29 = 999 + 1"},
-      {4, 25, 999, 1000, "25 is outside 19..23"},
-      {5, 31, 175, 176, "page 5: 35 = 30 + 31 + 32; 40 = 175 + 1"},
-      {5, 20, 999, 1000, "slot 20 is not on page 5"},
+      {4, 20, "leaving one of 19..23"},
+      {4, 25, "leaving a slot outside 19..23"},
+      {5, 31, "page 5: 35 = 30 + 31 + 32; 40 = 175 + 1"},
+      {5, 36, "page 5, a slot outside 30..34"},
   };
   for (const Case& c : cases) {
     const int b = c.page == 4 ? 0 : 11;
@@ -119,16 +118,17 @@ TEST(Notes, LeavingOneOfTheFiveYearlySlotsRebuildsSlot24) {
     s[b + 23] = 999;
     s[b + 24] = 1;
     entry::note_left("M2", c.page, c.left, s);
-    EXPECT_EQ(s[b + 23], c.slot24) << c.working;
-    EXPECT_EQ(s[b + 28], c.slot29) << c.working;
+    EXPECT_EQ(s[b + 23], 175) << c.working;
+    EXPECT_EQ(s[b + 28], 176) << c.working;
   }
 }
 
-TEST(Notes, TypingSlot24ThenChangingSlot20OnScreen) {
+TEST(Notes, TheSubtotalOfSlot24CannotBeTypedOnScreen) {
   Desk d;
-  d.write("M2", {record({{19, 100}, {21, 50}, {41, 4}}), record({{45, 6}})});
+  d.write("M2", {record({{19, 100}, {21, 50}, {24, 999}, {41, 4}}), record({{45, 6}})});
   // Pages 1 to 3 accepted as shown. Page 4, first edit pass: Enter through 19..23 of both
-  // years (ten fields), 999 into slot 24 of the current year, PageDown.
+  // years (ten fields); the next field is slot 25 (slot 24 is computed), 999 into it,
+  // PageDown.
   d.type("   +");
   for (int i = 0; i < 10; ++i) d.keys({key::kEnter});
   d.type("999\r").keys({key::kPageDown});
@@ -140,8 +140,9 @@ TEST(Notes, TypingSlot24ThenChangingSlot20OnScreen) {
   std::vector<Values> m2 = d.records("M2");
   ASSERT_EQ(m2.size(), 2u);
   EXPECT_EQ(m2[0][19], 25);
-  EXPECT_EQ(m2[0][23], 175) << "slot 24 = 100 + 25 + 50, the 999 replaced";
-  EXPECT_EQ(m2[0][28], 175) << "slot 29 = slots 24..28 = 175";
+  EXPECT_EQ(m2[0][23], 175) << "slot 24 = 100 + 25 + 50, the stored 999 replaced";
+  EXPECT_EQ(m2[0][24], 999) << "the 999 went into slot 25";
+  EXPECT_EQ(m2[0][28], 1174) << "slot 29 = slots 24..28 = 175 + 999";
   EXPECT_EQ(m2[0][40], 4) << "value 41 is beyond the table's 40";
   EXPECT_EQ(m2[1][44], 6);
   EXPECT_EQ(m2[1][23], 0);

@@ -107,7 +107,12 @@ const std::vector<CertificateLine>& certificate_table() {
       {kAnonima, 0, [](const Facts& f) { return Cells{text_cell(65, date_text(f.cert.meeting))}; }},
       {kLimitada, 0, [](const Facts& f) { return Cells{text_cell(60, date_text(f.cert.meeting))}; }},
       {kSole, 0, [](const Facts& f) { return Cells{text_cell(69, date_text(f.cert.meeting))}; }},
-      {kEvery, 0, [](const Facts& f) { return Cells{text_cell(4, std::string(text::trim(f.cert.place)) + ",")}; }},
+      // A place left blank is a line to be filled in by hand, never "en ,".
+      {kEvery, 0,
+       [](const Facts& f) {
+         const std::string place(text::trim(f.cert.place));
+         return Cells{text_cell(4, (place.empty() ? std::string(20, '.') : place) + ",")};
+       }},
       {kUniversal, 0, none},
       {kUniversal, 0, none},
       {kAnonima, 0, [](const Facts& f) { return Cells{text_cell(53, f.cert.newspaper)}; }},
@@ -148,9 +153,12 @@ const std::vector<CertificateLine>& certificate_table() {
       {kAnonima, 0, [](const Facts& f) { return Cells{text_cell(11, f.cert.extra[1])}; }},
       {kEvery, 0, none},
       // Signed: the date, the company's municipality and the date of the certificate.
-      {kEvery, 0, [](const Facts& f) { return Cells{text_cell(72, date_text(f.cert.signed_on))}; }},
+      {kEvery, 0, [](const Facts& f) { return Cells{text_cell(71, date_text(f.cert.signed_on))}; }},
       {kEvery, 0,
-       [](const Facts& f) { return Cells{text_cell(4, std::string(text::trim(f.c.field("MUNIC"))) + ",")}; }},
+       [](const Facts& f) {
+         const std::string place(text::trim(f.c.field("MUNIC")));
+         return Cells{text_cell(4, (place.empty() ? std::string(20, '.') : place) + ",")};
+       }},
       {kEvery, 0, [](const Facts& f) { return Cells{text_cell(3, date_text(f.cert.signed_on))}; }},
       {kEvery, 0, none},
       // How it is presented: on paper, signed by hand; in the digital deposit on a medium; sent
@@ -165,7 +173,7 @@ const std::vector<CertificateLine>& certificate_table() {
 Facts facts(const Company& c) {
   const std::vector<std::string>& ce = c.records("CE");
   Facts f{c, entry::read_certificate(c.records("CJ"), c.has_text("CJ"), ce.empty() ? std::string() : ce[0],
-                                     c.has_text("CE"), c.field("MUNIC")),
+                                     c.has_text("CE"), c.field("MUNIC"), c.perfin),
           0, {}, {}};
   if (f.cert.model[0] >= '1' && f.cert.model[0] <= '8') f.model = f.cert.model[0] - '0';
   // The signatories: the administrators who sign the certificate (position 49 of the data line).

@@ -91,7 +91,7 @@ void explanation(shell::Context& ctx, char kind) {
       {8, pad + "el fichero conteniendo los datos DEPOSITO.XML"},
       {9, pad + "Con anterioridad, deberá haber creado con el programa"},
       {10, pad + "del Registro Mercantil, Depósito Digital D2_2022, un"},
-      {11, pad + "nuevo Depósito en el Directorio de tabajo \\D2_2022,"},
+      {11, pad + "nuevo Depósito en el Directorio de trabajo \\D2_2022,"},
       {12, pad + "del disco duro donde esté instalado Dorvane-22, al"},
       {13, pad + "que habrá denominado con el número de la empresa " + nnn},
       {15, pad + "La Memoria, se guardará en \\DORV22\\MEMORIAS con el"},

@@ -97,7 +97,7 @@ TEST(CertificateView, ConvenedPublicCompany) {
   EXPECT_EQ(f[26], "          ACTA APROBADA AL FINAL DE LA SESION");
   EXPECT_EQ(f[27], "          POR UNANIMIDAD");
   // Signed on 15-07-23 in the company's municipality.
-  EXPECT_EQ(f[29], windows("Y para que así conste, se expide la presente certificación, firmada el 15-07-23"));
+  EXPECT_EQ(f[29], windows("Y para que así conste, se expide la presente certificación firmada el 15-07-23"));
   EXPECT_EQ(f[30], "En GETAFE,");
   EXPECT_EQ(f[31], "a 15-07-23");
 }
