@@ -147,6 +147,8 @@ class Index {
   Status write_page(std::uint32_t offset, const Page& p);
   Result<std::uint32_t> allocate();
   Status release(std::uint32_t offset);
+  Result<std::uint32_t> free_link(std::uint32_t offset);
+  Result<bool> holds_page(std::uint32_t offset, std::uint32_t wanted, int depth);
 
   struct Frame {
     std::uint32_t offset;
@@ -196,6 +198,10 @@ class Index {
   std::uint16_t mark_version_ = 0;
   bool group_failed_ = false;     // an update inside the present group failed
   std::vector<std::uint32_t> freed_;  // pages out of the tree, to join the free list
+  bool checked_ = false;                    // check_pages() found the index sound ...
+  std::uint16_t checked_version_ = 0;       // ... at these counters
+  std::uint32_t checked_generation_ = 0;
+  std::vector<std::uint32_t> unclean_free_;  // free pages it found with a count left in them
   unsigned char header_[kPageSize] = {};  // the header page as last read or written
   std::uint32_t root_ = 0;
   std::uint32_t free_ = 0;

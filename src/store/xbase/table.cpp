@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "core/cp850.h"
 #include "store/xbase/files.h"
@@ -142,13 +143,13 @@ Status Table::check_indexes() {
   if (Status s = flush(); !s) return s;
   if (Status s = settle(); !s) return s;
   for (auto& ix : indexes_) {
-    std::uint32_t count;
-    {
-      Index::ReadLock lock(*ix);
-      if (!lock.status()) return lock.status();
-      count = reccount();
-      if (ix->vouches(count)) continue;
-    }
+    // The whole check under the index's read lock: a workstation changing a key holds the
+    // index's lock from before its record's write until its entry has moved, so the records
+    // read here agree with the entries unless the index is wrong.
+    std::optional<Index::ReadLock> lock(std::in_place, *ix);
+    if (!lock->status()) return lock->status();
+    std::uint32_t count = reccount();
+    if (ix->vouches(count)) continue;
     std::vector<std::string> expected;
     std::vector<bool> seen;
     std::string fault;
@@ -169,14 +170,32 @@ Status Table::check_indexes() {
       else seen[e.recno] = true;
     });
     if (!s) return s;
-    for (std::size_t r = 1; fault.empty() && r < seen.size(); ++r)
-      if (!seen[r]) fault = text::cp850("un registro que falta en el índice");
+    // Another xBase program puts a new record into the index only when it releases it: a
+    // record missing from the index whose lock another workstation holds is work in progress.
+    bool in_progress = false;
+    for (std::size_t r = 1; fault.empty() && r < seen.size(); ++r) {
+      if (seen[r]) continue;
+      if (held_elsewhere(static_cast<std::uint32_t>(r))) in_progress = true;
+      else fault = text::cp850("un registro que falta en el índice");
+    }
     if (!fault.empty())
       return Status::fail(ix->path(), text::cp850("el índice no corresponde a su tabla (") + fault +
                                        text::cp850("); hay que restaurar los índices"));
+    // An index that lacks a record in progress is not vouched for: it is looked at again.
+    if (in_progress) continue;
+    // Vouched for under the write lock, unless another workstation changed it meanwhile.
+    lock.reset();
     if (Status c = ix->certify(count); !c) return c;
   }
   return {};
+}
+
+// Whether another workstation holds record `recno`'s lock, or the table lock, now.
+bool Table::held_elsewhere(std::uint32_t recno) {
+  if (share() == Share::Exclusive || table_locked_ || locked_record_ == recno) return false;
+  if (!file_->try_lock(kLockBase + recno, 1, LockKind::Write)) return true;
+  file_->unlock(kLockBase + recno, 1);
+  return false;
 }
 
 void Table::close_indexes() {
@@ -286,9 +305,9 @@ Status Table::flush() {
   return {};
 }
 
-// The current record to the file, in one write. In shared use the write of a record that
-// straddles two pages of the file holds the record's byte in the write window, so that
-// readers without the record's lock wait it out (see read_record()).
+// The current record to the file, in one write. In shared use the write holds the record's
+// byte in the write window, so that readers without the record's lock wait it out (see
+// read_record()).
 Status Table::write_record() {
   if (share() == Share::Exclusive) {
     // The last record is written with the end mark after it: an append reaches the file here.
@@ -297,7 +316,6 @@ Status Table::write_record() {
     bytes.push_back(static_cast<char>(kEndOfFile));
     return file_->write_at(bytes.data(), bytes.size(), offset_of(recno_));
   }
-  if (!straddles(recno_)) return file_->write_at(rec_.data(), rec_.size(), offset_of(recno_));
   for (int attempt = 0; !file_->try_lock(kWriteWindow + recno_, 1, LockKind::Write); ++attempt) {
     if (attempt == 20000) return Status::fail(path(), "el registro " + std::to_string(recno_) + " no deja de leerse");
     le::pause(attempt);
