@@ -129,15 +129,16 @@ std::unique_ptr<Table> with_used_free_page(const Folder& dir) {
 TEST(FreePages, APageOnTheFreeListIsReusedWhateverItsCount) {
   Folder dir;
   auto t = with_used_free_page(dir);
-  // The new record's blank entry makes five items in the full page: it splits, the right
-  // half going to the free page at 2048 and the new root to the end of the file (3072), so
-  // the file ends at 4096. Without the reuse the two would take 3072 and 4096 (size 5120).
+  // The new record's entry, put in at its release, makes five items in the full page: it
+  // splits, the right half going to the free page at 2048 and the new root to the end of the
+  // file (3072), so the file ends at 4096. Without the reuse the two would take 3072 and 4096
+  // (size 5120).
   auto added = t->append_blank();
   ASSERT_TRUE(added.ok() && *added) << added.error();
-  EXPECT_EQ(std::filesystem::file_size(dir / "T.NTX"), 4096u);
   ASSERT_TRUE(t->put("K", std::string("E")).ok());
   xbase::Status released = t->unlock();
   ASSERT_TRUE(released.ok()) << released.error();
+  EXPECT_EQ(std::filesystem::file_size(dir / "T.NTX"), 4096u);
   EXPECT_EQ(xbase_test::walk(*t), (std::vector<std::uint32_t>{1, 2, 3, 4, 5}));
   xbase::Status s = t->check_indexes();
   EXPECT_TRUE(s.ok()) << s.error();
