@@ -129,6 +129,56 @@ BENCHMARK(BM_SharedAppend)->Unit(benchmark::kMicrosecond)->Iterations(10000);
 void BM_ExclusiveAppend(benchmark::State& state) { appends(state, xbase::Share::Exclusive); }
 BENCHMARK(BM_ExclusiveAppend)->Unit(benchmark::kMicrosecond)->Iterations(10000);
 
+// Appends of whole records: the key and all 70 amounts put, as a transfer or a data screen
+// writes them; shared with the index kept, and in exclusive use.
+void whole_appends(benchmark::State& state, xbase::Share share) {
+  auto t = xbase::Table::open(folder() + "/DATOS.DBF", share);
+  (void)(*t)->attach_index(folder() + "/DATOS.NDX");
+  int i = 0;
+  for (auto _ : state) {
+    std::string key = key_of(i++);
+    bool ok = xbase::addrec(**t, 0) && (*t)->put(1, std::stoi(key.substr(0, 3))) && (*t)->put(2, key.substr(3));
+    for (int f = 3; ok && f <= 72; ++f) ok = (*t)->put(f, 1000.0 + f + i * 0.01).ok();
+    if (!ok || !(*t)->unlock()) state.SkipWithError("append");
+  }
+}
+void BM_SharedAppendWholeRecord(benchmark::State& state) { whole_appends(state, xbase::Share::Shared); }
+BENCHMARK(BM_SharedAppendWholeRecord)->Unit(benchmark::kMicrosecond)->Iterations(10000);
+void BM_ExclusiveAppendWholeRecord(benchmark::State& state) { whole_appends(state, xbase::Share::Exclusive); }
+BENCHMARK(BM_ExclusiveAppendWholeRecord)->Unit(benchmark::kMicrosecond)->Iterations(10000);
+
+// Shared appends to the table without its index open.
+void BM_SharedAppendWithoutIndex(benchmark::State& state) {
+  auto t = xbase::Table::open(folder() + "/DATOS.DBF");
+  int i = 0;
+  for (auto _ : state) {
+    std::string key = key_of(i++);
+    if (!xbase::addrec(**t, 0) || !(*t)->put(1, std::stoi(key.substr(0, 3))) ||
+        !(*t)->put(2, key.substr(3)) || !(*t)->unlock())
+      state.SkipWithError("append");
+  }
+}
+BENCHMARK(BM_SharedAppendWithoutIndex)->Unit(benchmark::kMicrosecond)->Iterations(10000);
+
+// A locked replace that changes the key: records 1, 2, ... get another section code (their
+// entries move in the index), and are put back afterwards, untimed.
+void BM_KeyChangingReplace(benchmark::State& state) {
+  auto t = xbase::Table::open(folder() + "/DATOS.DBF");
+  (void)(*t)->attach_index(folder() + "/DATOS.NDX");
+  std::uint32_t r = 0;
+  std::vector<std::string> was;
+  for (auto _ : state) {
+    ++r;
+    if (!(*t)->go_to(r) || !(*t)->lock_record()) state.SkipWithError("lock");
+    was.push_back((*t)->get(2).text());
+    if (!(*t)->put(2, std::string("ZZ")) || !(*t)->unlock()) state.SkipWithError("replace");
+  }
+  // After the timed loop: the records get their codes back.
+  for (std::uint32_t k = 1; k <= r; ++k)
+    if (!(*t)->go_to(k) || !(*t)->lock_record() || !(*t)->put(2, was[k - 1]) || !(*t)->unlock()) std::abort();
+}
+BENCHMARK(BM_KeyChangingReplace)->Unit(benchmark::kMicrosecond)->Iterations(10000);
+
 void BM_ExclusiveSeek(benchmark::State& state) { seeks(state, xbase::Share::Exclusive); }
 BENCHMARK(BM_ExclusiveSeek)->Unit(benchmark::kMicrosecond);
 
