@@ -250,6 +250,23 @@ void BM_LimitPageRead(benchmark::State& state) {
 }
 BENCHMARK(BM_LimitPageRead)->Unit(benchmark::kMicrosecond);
 
+// What a journal of record images would add to a record write: the image written to a file
+// of the workstation's own before the record, and cleared after it (no sync: it is there
+// for a workstation cut off, whose writes the system still finishes).
+void BM_LimitRecordImageWrite(benchmark::State& state) {
+  const std::string journal = folder() + "/PUESTO.JNL";
+  int fd = ::open(journal.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+  std::string image(8 + 846, 'x');
+  const char clear[4] = {0, 0, 0, 0};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(::pwrite(fd, image.data(), image.size(), 0));
+    benchmark::DoNotOptimize(::pwrite(fd, clear, sizeof clear, 0));
+  }
+  ::close(fd);
+  std::filesystem::remove(journal);
+}
+BENCHMARK(BM_LimitRecordImageWrite)->Unit(benchmark::kMicrosecond);
+
 void BM_LimitSortKeys(benchmark::State& state) {
   std::vector<std::string> keys;
   for (int i = 0; i < kRecords; ++i) keys.push_back(key_of(i));
