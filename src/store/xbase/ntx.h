@@ -168,7 +168,9 @@ class Index {
   int upper_bound(const Page& p, const Entry& e) const;
   void encode_page(const Page& p, unsigned char* raw) const;
   Entry entry(const Page& p, int i) const;
-  Result<std::optional<Split>> insert_into(std::uint32_t offset, const Entry& e, int depth);
+  Result<std::optional<Split>> insert_into(std::uint32_t offset, const Entry& e, int depth,
+                                           std::uint32_t parent, int at);
+  Result<bool> shift_to_neighbour(std::uint32_t offset, Page& p, std::uint32_t parent_offset, int at);
   Status fix_underflow(std::uint32_t parent_offset, int i);
   Status walk_page(std::uint32_t offset, int depth, std::optional<Entry>& previous,
                    const std::function<void(const Entry&)>& visit,
