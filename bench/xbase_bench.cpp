@@ -123,7 +123,12 @@ void appends(benchmark::State& state, xbase::Share share) {
   }
 }
 
-void BM_SharedAppend(benchmark::State& state) { appends(state, xbase::Share::Shared); }
+void BM_SharedAppend(benchmark::State& state) {
+  appends(state, xbase::Share::Shared);
+  // The index's pages after the run, the folder's appends of earlier runs included.
+  state.counters["index_pages"] =
+      static_cast<double>(std::filesystem::file_size(folder() + "/DATOS.NDX") / 1024 - 1);
+}
 BENCHMARK(BM_SharedAppend)->Unit(benchmark::kMicrosecond)->Iterations(10000);
 
 void BM_ExclusiveAppend(benchmark::State& state) { appends(state, xbase::Share::Exclusive); }
@@ -209,6 +214,7 @@ void build(benchmark::State& state, xbase::Share share) {
     }
     t->reset();
   }
+  state.counters["index_pages"] = static_cast<double>(std::filesystem::file_size(index) / 1024 - 1);
 }
 void BM_SharedBuild(benchmark::State& state) { build(state, xbase::Share::Shared); }
 void BM_ExclusiveBuild(benchmark::State& state) { build(state, xbase::Share::Exclusive); }

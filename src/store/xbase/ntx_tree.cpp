@@ -116,9 +116,10 @@ Result<std::optional<Index::Split>> Index::insert_into(std::uint32_t offset, con
 }
 
 // Page `p` (at `offset`, child number `at` of `parent_offset`) has one item too many: its
-// first item goes up into the parent and the parent's item down to the end of the left
-// neighbour, or its last item up and the parent's item down to the front of the right
-// neighbour, whichever has room. False when neither has.
+// first items go up into the parent and the parent's items down to the end of the left
+// neighbour, or its last items up and the parent's items down to the front of the right
+// neighbour, whichever has room, until the two hold about as many. False when neither has
+// room.
 Result<bool> Index::shift_to_neighbour(std::uint32_t offset, Page& p, std::uint32_t parent_offset, int at) {
   auto loaded = page(parent_offset);
   if (!loaded) return loaded.status();
@@ -130,14 +131,18 @@ Result<bool> Index::shift_to_neighbour(std::uint32_t offset, Page& p, std::uint3
     if ((*l)->count() < max_items_) {
       Page left = **l;
       const std::size_t up = static_cast<std::size_t>(at - 1) * ks;
-      left.recno.push_back(parent.recno[at - 1]);
-      left.keys.append(parent.keys, up, ks);
-      left.child.push_back(p.child.front());
-      parent.recno[at - 1] = p.recno.front();
-      parent.keys.replace(up, ks, p.keys, 0, ks);
-      p.recno.erase(p.recno.begin());
-      p.keys.erase(0, ks);
-      p.child.erase(p.child.begin());
+      // The two pages end up sharing their items evenly, so that the next insertions find
+      // room without another shift.
+      for (int n = std::max(1, (p.count() - left.count()) / 2); n > 0; --n) {
+        left.recno.push_back(parent.recno[at - 1]);
+        left.keys.append(parent.keys, up, ks);
+        left.child.push_back(p.child.front());
+        parent.recno[at - 1] = p.recno.front();
+        parent.keys.replace(up, ks, p.keys, 0, ks);
+        p.recno.erase(p.recno.begin());
+        p.keys.erase(0, ks);
+        p.child.erase(p.child.begin());
+      }
       if (Status s = write_page(parent.child[at - 1], left); !s) return s;
       if (Status s = write_page(offset, p); !s) return s;
       if (Status s = write_page(parent_offset, parent); !s) return s;
@@ -150,14 +155,16 @@ Result<bool> Index::shift_to_neighbour(std::uint32_t offset, Page& p, std::uint3
     if ((*r)->count() < max_items_) {
       Page right = **r;
       const std::size_t down = static_cast<std::size_t>(at) * ks;
-      right.recno.insert(right.recno.begin(), parent.recno[at]);
-      right.keys.insert(0, parent.keys, down, ks);
-      right.child.insert(right.child.begin(), p.child.back());
-      parent.recno[at] = p.recno.back();
-      parent.keys.replace(down, ks, p.keys, p.keys.size() - ks, ks);
-      p.recno.pop_back();
-      p.keys.erase(p.keys.size() - ks);
-      p.child.pop_back();
+      for (int n = std::max(1, (p.count() - right.count()) / 2); n > 0; --n) {
+        right.recno.insert(right.recno.begin(), parent.recno[at]);
+        right.keys.insert(0, parent.keys, down, ks);
+        right.child.insert(right.child.begin(), p.child.back());
+        parent.recno[at] = p.recno.back();
+        parent.keys.replace(down, ks, p.keys, p.keys.size() - ks, ks);
+        p.recno.pop_back();
+        p.keys.erase(p.keys.size() - ks);
+        p.child.pop_back();
+      }
       if (Status s = write_page(parent.child[at + 1], right); !s) return s;
       if (Status s = write_page(offset, p); !s) return s;
       if (Status s = write_page(parent_offset, parent); !s) return s;
