@@ -123,11 +123,66 @@ void appends(benchmark::State& state, xbase::Share share) {
   }
 }
 
-void BM_SharedAppend(benchmark::State& state) { appends(state, xbase::Share::Shared); }
+void BM_SharedAppend(benchmark::State& state) {
+  appends(state, xbase::Share::Shared);
+  // The index's pages after the run, the folder's appends of earlier runs included.
+  state.counters["index_pages"] =
+      static_cast<double>(std::filesystem::file_size(folder() + "/DATOS.NDX") / 1024 - 1);
+}
 BENCHMARK(BM_SharedAppend)->Unit(benchmark::kMicrosecond)->Iterations(10000);
 
 void BM_ExclusiveAppend(benchmark::State& state) { appends(state, xbase::Share::Exclusive); }
 BENCHMARK(BM_ExclusiveAppend)->Unit(benchmark::kMicrosecond)->Iterations(10000);
+
+// Appends of whole records: the key and all 70 amounts put, as a transfer or a data screen
+// writes them; shared with the index kept, and in exclusive use.
+void whole_appends(benchmark::State& state, xbase::Share share) {
+  auto t = xbase::Table::open(folder() + "/DATOS.DBF", share);
+  (void)(*t)->attach_index(folder() + "/DATOS.NDX");
+  int i = 0;
+  for (auto _ : state) {
+    std::string key = key_of(i++);
+    bool ok = xbase::addrec(**t, 0) && (*t)->put(1, std::stoi(key.substr(0, 3))) && (*t)->put(2, key.substr(3));
+    for (int f = 3; ok && f <= 72; ++f) ok = (*t)->put(f, 1000.0 + f + i * 0.01).ok();
+    if (!ok || !(*t)->unlock()) state.SkipWithError("append");
+  }
+}
+void BM_SharedAppendWholeRecord(benchmark::State& state) { whole_appends(state, xbase::Share::Shared); }
+BENCHMARK(BM_SharedAppendWholeRecord)->Unit(benchmark::kMicrosecond)->Iterations(10000);
+void BM_ExclusiveAppendWholeRecord(benchmark::State& state) { whole_appends(state, xbase::Share::Exclusive); }
+BENCHMARK(BM_ExclusiveAppendWholeRecord)->Unit(benchmark::kMicrosecond)->Iterations(10000);
+
+// Shared appends to the table without its index open.
+void BM_SharedAppendWithoutIndex(benchmark::State& state) {
+  auto t = xbase::Table::open(folder() + "/DATOS.DBF");
+  int i = 0;
+  for (auto _ : state) {
+    std::string key = key_of(i++);
+    if (!xbase::addrec(**t, 0) || !(*t)->put(1, std::stoi(key.substr(0, 3))) ||
+        !(*t)->put(2, key.substr(3)) || !(*t)->unlock())
+      state.SkipWithError("append");
+  }
+}
+BENCHMARK(BM_SharedAppendWithoutIndex)->Unit(benchmark::kMicrosecond)->Iterations(10000);
+
+// A locked replace that changes the key: records 1, 2, ... get another section code (their
+// entries move in the index), and are put back afterwards, untimed.
+void BM_KeyChangingReplace(benchmark::State& state) {
+  auto t = xbase::Table::open(folder() + "/DATOS.DBF");
+  (void)(*t)->attach_index(folder() + "/DATOS.NDX");
+  std::uint32_t r = 0;
+  std::vector<std::string> was;
+  for (auto _ : state) {
+    ++r;
+    if (!(*t)->go_to(r) || !(*t)->lock_record()) state.SkipWithError("lock");
+    was.push_back((*t)->get(2).text());
+    if (!(*t)->put(2, std::string("ZZ")) || !(*t)->unlock()) state.SkipWithError("replace");
+  }
+  // After the timed loop: the records get their codes back.
+  for (std::uint32_t k = 1; k <= r; ++k)
+    if (!(*t)->go_to(k) || !(*t)->lock_record() || !(*t)->put(2, was[k - 1]) || !(*t)->unlock()) std::abort();
+}
+BENCHMARK(BM_KeyChangingReplace)->Unit(benchmark::kMicrosecond)->Iterations(10000);
 
 void BM_ExclusiveSeek(benchmark::State& state) { seeks(state, xbase::Share::Exclusive); }
 BENCHMARK(BM_ExclusiveSeek)->Unit(benchmark::kMicrosecond);
@@ -159,6 +214,7 @@ void build(benchmark::State& state, xbase::Share share) {
     }
     t->reset();
   }
+  state.counters["index_pages"] = static_cast<double>(std::filesystem::file_size(index) / 1024 - 1);
 }
 void BM_SharedBuild(benchmark::State& state) { build(state, xbase::Share::Shared); }
 void BM_ExclusiveBuild(benchmark::State& state) { build(state, xbase::Share::Exclusive); }
@@ -199,6 +255,23 @@ void BM_LimitPageRead(benchmark::State& state) {
   ::close(fd);
 }
 BENCHMARK(BM_LimitPageRead)->Unit(benchmark::kMicrosecond);
+
+// What a journal of record images would add to a record write: the image written to a file
+// of the workstation's own before the record, and cleared after it (no sync: it is there
+// for a workstation cut off, whose writes the system still finishes).
+void BM_LimitRecordImageWrite(benchmark::State& state) {
+  const std::string journal = folder() + "/PUESTO.JNL";
+  int fd = ::open(journal.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+  std::string image(8 + 846, 'x');
+  const char clear[4] = {0, 0, 0, 0};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(::pwrite(fd, image.data(), image.size(), 0));
+    benchmark::DoNotOptimize(::pwrite(fd, clear, sizeof clear, 0));
+  }
+  ::close(fd);
+  std::filesystem::remove(journal);
+}
+BENCHMARK(BM_LimitRecordImageWrite)->Unit(benchmark::kMicrosecond);
 
 void BM_LimitSortKeys(benchmark::State& state) {
   std::vector<std::string> keys;

@@ -14,6 +14,8 @@
 #include "store/tables.h"
 #include "store/xbase/files.h"
 #include "store/xbase/mem.h"
+#include "utilities/maintenance.h"
+#include "utilities/transfer.h"
 
 namespace app {
 
@@ -185,6 +187,15 @@ xbase::Status open_table(Context& ctx, const store::TableDef& def, std::string& 
   operation = "ABRIR LA TABLA";
   const std::string table = base + ".DBF";
   file = table;
+  // The register for this workstation alone: no running workstation holds a reservation
+  // mark, so the marks of workstations cut off in their work are cleared, and so are the
+  // records their appends left blank. In use elsewhere, it is left as it is.
+  if (def.alias == std::string_view("EMPRE") && ctx.db.use(def.area, table, def.alias, xbase::Share::Exclusive)) {
+    operation = "LIMPIAR LA TABLA";
+    if (auto s = utilities::clean_table(*ctx.db.area(def.area), def.alias); !s) return s;
+    if (auto s = ctx.db.area(def.area)->commit(); !s) return s;
+    operation = "ABRIR LA TABLA";
+  }
   if (auto s = ctx.db.use(def.area, table, def.alias); !s) return s;
   file = base + ".NDX";
   if (!xbase::file_exists(file)) {
@@ -196,6 +207,10 @@ xbase::Status open_table(Context& ctx, const store::TableDef& def, std::string& 
   if (s && ctx.db.area(def.area)->check_indexes()) return s;
   operation = "RESTAURAR EL INDICE";
   if (ctx.db.use(def.area, table, def.alias, xbase::Share::Exclusive)) {
+    // Alone with the table, as the index restoration is: blank records are not indexed as
+    // data, they are marked deleted first.
+    if (def.alias != std::string_view("TEXTO"))
+      if (s = utilities::clean_table(*ctx.db.area(def.area), def.alias); !s) return s;
     if (s = ctx.db.area(def.area)->create_index(file, def.index_key); !s) return s;
     if (s = ctx.db.use(def.area, table, def.alias); !s) return s;
     return ctx.db.area(def.area)->attach_index(file);
@@ -270,6 +285,9 @@ int run(Context& ctx) {
   if (ctx.drive_root.empty()) ctx.drive_root = drive_root_for(ctx.folder);
   ctx.mem["MMEMCOLOR"] = std::string("-");  // until the configuration is read: no colour changes
 
+  // A transfer cut off in the middle of replacing the files (the configuration among them)
+  // is finished or undone before anything is read.
+  utilities::resume_transfer(ctx);
   if (!load_configuration(ctx)) return 1;
   ctx.restore_confirm();
   if (!ctx.con.has_colour()) ctx.mem["MMEMCOLOR"] = std::string("-");

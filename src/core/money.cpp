@@ -73,6 +73,36 @@ double round_to(double x, int decimals) {
 
 std::string str(double x, int width, int decimals) {
   double r = round_to(x, decimals);
+  // The figure written from its whole count of units: for counts below 10^15 the rounded
+  // double lies within a hair of units / 10^decimals, so this gives the digits the general
+  // formatting below would, without its cost (tables write numbers by the million).
+  if (decimals >= 0 && decimals <= 15 && width > 0 && width <= 64 && std::isfinite(r)) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double scaled = std::fabs(r) * kPowers[decimals];
+    if (scaled < 1e15) {
+      unsigned long long units = static_cast<unsigned long long>(std::llround(scaled));
+      char buf[80];
+      char* end = buf + sizeof buf;
+      char* p = end;
+      for (int d = 0; d < decimals; ++d) {
+        *--p = static_cast<char>('0' + units % 10);
+        units /= 10;
+      }
+      if (decimals > 0) *--p = '.';
+      do {
+        *--p = static_cast<char>('0' + units % 10);
+        units /= 10;
+      } while (units > 0);
+      // -0.00 is written as 0.00: a minus only before a figure that is not zero.
+      if (std::signbit(r) && r != 0) *--p = '-';
+      const int n = static_cast<int>(end - p);
+      if (n > width) return std::string(static_cast<std::size_t>(width), '*');
+      std::string out(static_cast<std::size_t>(width - n), ' ');
+      out.append(p, end);
+      return out;
+    }
+  }
   char buf[128];
   int n = std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, r);
   std::string s(buf, n > 0 ? static_cast<std::size_t>(n) : 0);

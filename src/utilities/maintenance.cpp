@@ -37,23 +37,32 @@ namespace {
 bool without_company(const xbase::Table& t, const char* field) { return t.get(field).number() == 0; }
 
 Status clean_tables(Context& ctx) {
-  xbase::Table& empre = *ctx.db.alias("EMPRE");
-  Status s = empre.eval([](xbase::Table& t) {
-    if (without_company(t, "NUMERO") && !t.deleted()) {
-      if (Status d = t.mark_deleted(); !d) return d;
-    }
-    return t.put("CARACTER", value::Value("  "));
-  });
-  for (const char* alias : {"CARAC", "DATOS"}) {
-    if (!s) break;
-    s = ctx.db.alias(alias)->eval([](xbase::Table& t) {
-      return without_company(t, "EMPRESA") && !t.deleted() ? t.mark_deleted() : Status();
-    });
-  }
+  Status s;
+  for (const char* alias : {"EMPRE", "CARAC", "DATOS"})
+    if (s) s = clean_table(*ctx.db.alias(alias), alias);
   return s;
 }
 
 }  // namespace
+
+Status clean_table(xbase::Table& t, std::string_view alias) {
+  const bool hidden = t.hide_deleted();
+  t.set_hide_deleted(false);  // every record is cleaned, deleted or not
+  Status s;
+  if (alias == "EMPRE") {
+    s = t.eval([](xbase::Table& r) {
+      if (without_company(r, "NUMERO") && !r.deleted())
+        if (Status d = r.mark_deleted(); !d) return d;
+      return r.get("CARACTER").text() == "  " ? Status() : r.put("CARACTER", value::Value("  "));
+    });
+  } else {
+    s = t.eval([](xbase::Table& r) {
+      return without_company(r, "EMPRESA") && !r.deleted() ? r.mark_deleted() : Status();
+    });
+  }
+  t.set_hide_deleted(hidden);
+  return s;
+}
 
 Restoration restore_indexes(Context& ctx) {
   Restoration r;

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "shell/context.h"
+#include "store/xbase/table.h"
 
 namespace utilities {
 
@@ -22,6 +24,12 @@ struct Restoration {
   bool in_use = false;
 };
 Restoration restore_indexes(shell::Context& ctx);
+
+// Cleans a table opened for this workstation alone, as the index restoration does: records
+// left blank by a cut-off append (no company) are marked deleted and, in the register
+// (`alias` "EMPRE"), every reservation mark is cleared, since no running workstation can hold
+// one while the table is this workstation's alone. Deleted records are cleaned too.
+xbase::Status clean_table(xbase::Table& t, std::string_view alias);
 
 // Opens the four tables in their areas, shared with their indexes as at start-up, or for this
 // workstation alone without them. On failure nothing stays open.

@@ -20,6 +20,7 @@
 #include "store/xbase/mem.h"
 #include "store/xbase/table.h"
 #include "utilities/maintenance.h"
+#include "utilities/swap_journal.h"
 
 namespace utilities {
 
@@ -484,27 +485,52 @@ Status build(const fs::path& previous, const fs::path& fresh, const std::string&
   return xbase::write_mem((fresh / "SOCMEMOR.MEM").string(), config, "MMEM*");
 }
 
-// Moves the current files into the backup and the new ones into their place; on a failure
-// everything goes back where it was, and `restored` says whether it could.
+// Moves the current files into the backup and the new ones into their place, under a journal
+// that start-up follows if the workstation is cut off before the end (see swap_journal.h); on
+// a failure everything goes back where it was, and `restored` says whether it could (when it
+// could not, the journal stays for start-up to finish the work).
 Status swap(const fs::path& work, const fs::path& fresh, const TransferHooks& hooks, bool& restored) {
-  const fs::path backup = work / "TRASPASO.BAK", older = work / "TRASPASO.OLD";
+  const fs::path backup = work / kBackupFolder, older = work / kOlderFolder;
   std::error_code ec;
-  fs::remove_all(older, ec);
+  // The backup of an earlier transfer is set aside until this one is complete. A set-aside
+  // copy left by a transfer cut off after its end goes, unless it is the only backup.
+  if (fs::exists(older)) {
+    if (fs::exists(backup)) fs::remove_all(older, ec);
+    else fs::rename(older, backup, ec);
+    if (ec) return fs_failure(older, ec);
+  }
   const bool had_backup = fs::exists(backup);
   if (had_backup) {
     fs::rename(backup, older, ec);
     if (ec) return fs_failure(backup, ec);
   }
+  auto put_back_backup = [&] {
+    std::error_code e;
+    fs::remove_all(backup, e);
+    if (had_backup) fs::rename(older, backup, e);
+    if (e) restored = false;
+  };
+  if (fs::create_directory(backup, ec); ec) {
+    put_back_backup();
+    return fs_failure(backup, ec);
+  }
+  const std::vector<std::string> names(std::begin(kReplaced), std::end(kReplaced));
+  auto journal = SwapJournal::begin(work.string(), names, had_backup);
+  if (!journal) {
+    put_back_backup();
+    return journal.status();
+  }
   Status failure;
   std::vector<std::string> saved, placed;
-  if (fs::create_directory(backup, ec); ec) failure = fs_failure(backup, ec);
   int step = 0;
-  for (const char* name : kReplaced) {
-    if (!failure) break;
-    if (hooks.fail_at && hooks.fail_at("swap " + std::to_string(++step))) {
-      failure = injected("swap " + std::to_string(step));
-      break;
-    }
+  auto fail_here = [&hooks, &failure](const std::string& at) {
+    if (!hooks.fail_at || !hooks.fail_at(at)) return false;
+    failure = injected(at);
+    return true;
+  };
+  for (const std::string& name : names) {
+    const std::string at = "swap " + std::to_string(++step);
+    if (fail_here(at)) break;
     if (fs::exists(work / name)) {
       fs::rename(work / name, backup / name, ec);
       if (ec) {
@@ -513,6 +539,7 @@ Status swap(const fs::path& work, const fs::path& fresh, const TransferHooks& ho
       }
       saved.push_back(name);
     }
+    if (fail_here(at + " new")) break;
     fs::rename(fresh / name, work / name, ec);
     if (ec) {
       failure = fs_failure(work / name, ec);
@@ -530,12 +557,14 @@ Status swap(const fs::path& work, const fs::path& fresh, const TransferHooks& ho
     for (const std::string& name : placed) back(work / name, fresh / name);
     for (const std::string& name : saved) back(backup / name, work / name);
     if (restored) {
-      std::error_code e;
-      fs::remove_all(backup, e);
-      if (had_backup) back(older, backup);
+      put_back_backup();
+      if (Status s = (*journal)->finish(); !s) restored = false;
     }
     return failure;
   }
+  // Every file is in place: a journal that cannot be removed now is finished, with nothing
+  // left to move, by the next start-up.
+  static_cast<void>((*journal)->finish());
   fs::remove_all(older, ec);
   return {};
 }
@@ -548,7 +577,14 @@ TransferResult transfer(shell::Context& ctx, const std::string& name, const Tran
     result.status = Status::fail(name, text::cp850("nombre de carpeta no válido"));
     return result;
   }
-  const fs::path previous = fs::path(ctx.drive_root) / name, work = ctx.folder, fresh = work / "TRASPASO.NEW";
+  const fs::path previous = fs::path(ctx.drive_root) / name, work = ctx.folder, fresh = work / kNewFolder;
+  // A transfer cut off in its swap is finished or undone by start-up first: until then
+  // TRASPASO.NEW and TRASPASO.BAK may hold the only copy of a file.
+  if (journal_present(ctx.folder)) {
+    result.status = Status::fail((work / kJournal).string(), text::cp850("hay un traspaso sin terminar"));
+    result.unfinished = true;
+    return result;
+  }
   // The working folder's tables for this workstation alone, held until the new ones are in
   // place: another workstation at work refuses the transfer now, before anything is done.
   ctx.db.close_all();
@@ -608,6 +644,28 @@ void say_lines(shell::Context& ctx, int row, std::initializer_list<std::string> 
 
 }  // namespace
 
+void resume_transfer(shell::Context& ctx) {
+  for (;;) {
+    const Resumption r = resume_swap(ctx.folder);
+    switch (r.outcome) {
+      case Resumed::Nothing:
+        return;
+      case Resumed::Finished:
+        shell::tell(ctx, text::cp850("¡ TRASPASO INTERRUMPIDO: SE HA TERMINADO CON LOS FICHEROS NUEVOS ! ... "));
+        return;
+      case Resumed::PutBack:
+        shell::tell(ctx, text::cp850("¡ TRASPASO INTERRUMPIDO: SE HAN REPUESTO LOS FICHEROS ANTERIORES ! ... "));
+        return;
+      case Resumed::Busy:
+        shell::retry_or_quit(ctx, "TRASPASO EN CURSO EN OTRO PUESTO", r.status.file(), r.status);
+        break;
+      case Resumed::Failed:
+        shell::retry_or_quit(ctx, "NO SE PUEDE TERMINAR EL TRASPASO INTERRUMPIDO", r.status.file(), r.status);
+        break;
+    }
+  }
+}
+
 void transfer_screen(shell::Context& ctx) {
   ctx.con.restore(ctx.MPANTAMENU);
   shell::F_CENTRA(ctx, 3, 1, 78, " 3.4.- RECUPERAR DATOS DE 2021 ");
@@ -660,7 +718,9 @@ void transfer_screen(shell::Context& ctx) {
   };
   const TransferResult r = transfer(ctx, name, hooks);
   const std::string go_on = text::cp850("[ ] Pulse [Intro] para seguir");
-  if (r.in_use) {
+  if (r.unfinished) {
+    shell::tell(ctx, text::cp850("¡ HAY UN TRASPASO SIN TERMINAR: SALGA Y VUELVA A ENTRAR ! Nada ha cambiado ... "));
+  } else if (r.in_use) {
     shell::tell(ctx, text::cp850("¡ FICHERO EN USO EN OTRO PUESTO: ") + shell::shown_path(ctx, r.status.file()) +
                          text::cp850(" ! Nada ha cambiado ... "));
   } else if (!r.status && r.replaced) {

@@ -44,7 +44,8 @@ std::string rolled_second_characteristics(std::string_view old);
 
 // What may go wrong on purpose in a test: `fail_at` is asked at each named step ("register",
 // "characteristics", "data", "indexes", "configuration", then "swap 1", "swap 2", ... before each
-// file is moved) and a true answer fails the transfer there.
+// file is moved, "swap 1 new", ... between the current file's move and the new one's) and a
+// true answer fails the transfer there.
 struct TransferHooks {
   std::function<void(const std::string& progress)> progress;
   std::function<bool(std::string_view step)> fail_at;
@@ -53,6 +54,7 @@ struct TransferHooks {
 struct TransferResult {
   xbase::Status status;
   bool in_use = false;    // a table is open on another workstation: nothing was done
+  bool unfinished = false;  // an earlier transfer's swap awaits start-up: nothing was done
   bool replaced = false;  // the new files are in place (a failure after it is in reopening them)
   bool restored = true;   // after a failure, every file is back as it was
   int companies = 0;
@@ -61,6 +63,12 @@ struct TransferResult {
 // The transfer from the previous edition in folder `name` under the drive root. The tables are
 // open shared again when it returns, whatever happened.
 TransferResult transfer(shell::Context& ctx, const std::string& name, const TransferHooks& hooks = {});
+
+// Start-up, before the configuration and the tables are read: a transfer cut off in its swap
+// is finished forward or put back, and the screen says which. A swap in progress on another
+// workstation, or one that cannot be followed, is told with the choice of trying again or
+// leaving (giving up ends the program).
+void resume_transfer(shell::Context& ctx);
 
 // The transfer's screen: the previous edition's folder asked, checked and confirmed, then the
 // transfer with its progress, and its failure told.

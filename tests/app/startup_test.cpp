@@ -197,6 +197,91 @@ TEST(StartUp, AnIndexThatDisagreesWithItsTableIsRebuiltWhenTheFolderIsFree) {
   EXPECT_TRUE(db.area(4)->found()) << "the section is found through the rebuilt index";
 }
 
+// A register left by workstations cut off in their work: company 5 still reserved, and a
+// record an append left blank. Start-up with the register alone clears the mark and marks the
+// blank record deleted; with another workstation at work it leaves both as they are.
+void cut_off_work_in_the_register(const Installation& inst) {
+  auto t = xbase::Table::open((inst.work / "SOCEMPRE.DBF").string());
+  ASSERT_TRUE(t);
+  ASSERT_TRUE((*t)->attach_index((inst.work / "SOCEMPRE.NDX").string()));
+  ASSERT_TRUE(xbase::addrec(**t, 0, [](double) { return false; }));
+  ASSERT_TRUE((*t)->put("NUMERO", value::Value(5)));
+  ASSERT_TRUE((*t)->put("CARACTER", value::Value("R ")));
+  ASSERT_TRUE((*t)->unlock());
+  ASSERT_TRUE(xbase::addrec(**t, 0, [](double) { return false; }));
+  ASSERT_TRUE((*t)->unlock());
+}
+
+struct RegisterRecord {
+  std::string mark;
+  bool deleted;
+};
+
+// The register's last two records: the reserved company and the blank record.
+std::vector<RegisterRecord> register_records(const Installation& inst) {
+  std::vector<RegisterRecord> out;
+  auto t = xbase::Table::open((inst.work / "SOCEMPRE.DBF").string());
+  EXPECT_TRUE(t);
+  if (!t) return out;
+  (*t)->set_hide_deleted(false);
+  for (std::uint32_t r = (*t)->reccount() - 1; r <= (*t)->reccount(); ++r) {
+    EXPECT_TRUE((*t)->go_to(r));
+    out.push_back({(*t)->get("CARACTER").text(), (*t)->deleted()});
+  }
+  return out;
+}
+
+TEST(StartUp, WithTheRegisterAloneMarksOfCutOffWorkstationsAndBlankRecordsAreCleared) {
+  Installation inst;
+  { Station first(inst); first.type("x-+"); ASSERT_EQ(app::SOC(first.ctx), 0); }
+  cut_off_work_in_the_register(inst);
+  {
+    // Another workstation at work: its mark may be one it holds.
+    xbase::Workspace other;
+    ASSERT_TRUE(other.use(2, (inst.work / "SOCEMPRE.DBF").string(), "EMPRE"));
+    Station s(inst);
+    s.type("x-+");
+    EXPECT_EQ(app::SOC(s.ctx), 0);
+    const auto records = register_records(inst);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].mark, "R ");
+    EXPECT_FALSE(records[1].deleted);
+  }
+  Station s(inst);
+  s.type("x-+");
+  EXPECT_EQ(app::SOC(s.ctx), 0);
+  const auto records = register_records(inst);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].mark, "  ");
+  EXPECT_FALSE(records[0].deleted);
+  EXPECT_TRUE(records[1].deleted);
+}
+
+// The data table's index rebuilt at start-up: a record an append left blank is marked deleted
+// before it, not indexed as data of company 0.
+TEST(StartUp, TheRebuildAtStartUpMarksBlankRecordsDeleted) {
+  Installation inst;
+  { Station first(inst); first.type("x-+"); ASSERT_EQ(app::SOC(first.ctx), 0); }
+  record_missing_from_the_index(inst);
+  {
+    auto bare = xbase::Table::open((inst.work / "SOCDATOS.DBF").string());
+    ASSERT_TRUE(bare);
+    ASSERT_TRUE(xbase::addrec(**bare, 0, [](double) { return false; }));
+    ASSERT_TRUE((*bare)->unlock());
+  }
+  Station s(inst);
+  s.type("x-+");
+  EXPECT_EQ(app::SOC(s.ctx), 0);
+  EXPECT_FALSE(s.ctx.indexes_damaged);
+  auto t = xbase::Table::open((inst.work / "SOCDATOS.DBF").string());
+  ASSERT_TRUE(t);
+  (*t)->set_hide_deleted(false);
+  ASSERT_TRUE((*t)->go_to((*t)->reccount()));
+  EXPECT_TRUE((*t)->deleted()) << "the blank record";
+  ASSERT_TRUE((*t)->go_to((*t)->reccount() - 1));
+  EXPECT_FALSE((*t)->deleted()) << "company 4's section";
+}
+
 TEST(StartUp, AnIndexThatCannotBeReadIsRebuiltNotRefused) {
   Installation inst;
   { Station first(inst); first.type("x-+"); ASSERT_EQ(app::SOC(first.ctx), 0); }

@@ -43,4 +43,29 @@ TEST(Money, StrWritesRightAlignedAndMarksOverflow) {
   EXPECT_EQ(money::str(-12.5, 6, 1), " -12.5");
 }
 
+// Each figure rounded by hand (halves away from zero), then written right-aligned; a figure
+// wider than its field is all asterisks.
+TEST(Money, StrFiguresAsWrittenByHand) {
+  struct Case {
+    double x;
+    int width, decimals;
+    const char* written;
+  };
+  const Case cases[] = {
+      {1234.56, 12, 2, "     1234.56"},
+      {-1234.565, 12, 2, "    -1234.57"},        // the half goes away from zero
+      {99999.995, 8, 2, "********"},             // 100000.00 needs nine places
+      {99999.994, 8, 2, "99999.99"},
+      {0.5, 3, 0, "  1"},
+      {-0.5, 3, 0, " -1"},
+      {-0.004, 5, 2, " 0.00"},                   // rounds to zero: no minus
+      {5, 4, 2, "5.00"},
+      {-5, 4, 2, "****"},                        // "-5.00" is five places
+      {123456789012.34, 15, 2, "123456789012.34"},
+      {0.125, 6, 3, " 0.125"},
+      {1e20, 12, 2, "************"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(money::str(c.x, c.width, c.decimals), c.written) << c.x;
+}
+
 }  // namespace

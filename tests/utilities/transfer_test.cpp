@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -438,6 +441,102 @@ TEST(Transfer, ANameOutsideTheRuleReachesNoPath) {
   const utilities::TransferResult r = utilities::transfer(o.ctx, "../DORV21");
   EXPECT_FALSE(r.status);
   EXPECT_TRUE(o.ctx.sections().exists("DATOS", 9, "B "));
+}
+
+// The files the transfer replaces.
+const char* const kSwapped[] = {"SOCEMPRE.DBF", "SOCEMPRE.NDX", "SOCCARAC.DBF", "SOCCARAC.NDX",
+                                "SOCDATOS.DBF", "SOCDATOS.NDX", "SOCMEMOR.MEM", "LIBROS.DBF"};
+
+// Runs the transfer in a child process that ends at once (as if switched off) when it reaches
+// `step`; the office's own tables are closed first, as another workstation's would be.
+int transfer_cut_at(Office& o, const std::string& step) {
+  o.ctx.db.close_all();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    utilities::TransferHooks hooks;
+    hooks.fail_at = [&step](std::string_view at) {
+      if (at == step) ::_exit(7);
+      return false;
+    };
+    utilities::transfer(o.ctx, "DORV21", hooks);
+    ::_exit(1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Cut off before each move of the swap (a current file into the backup, a new file into its
+// place), the next start-up finishes the transfer: every file is the new one, every file there
+// was before is in TRASPASO.BAK, and the screen says so.
+TEST(Transfer, CutOffBeforeAnyMoveStartUpFinishesItAndSaysSo) {
+  for (int k = 1; k <= 8; ++k) {
+    for (const char* part : {"", " new"}) {
+      const std::string step = "swap " + std::to_string(k) + part;
+      SCOPED_TRACE(step);
+      Office o;
+      const auto before = snapshot(o.folder.dir);
+      ASSERT_EQ(transfer_cut_at(o, step), 7);
+      ASSERT_TRUE(fs::exists(o.folder.dir / "TRASPASO.JRN"));
+      o.keys({console::key::kEnter});
+      utilities::resume_transfer(o.ctx);
+      EXPECT_NE(o.row(23).find("TRASPASO INTERRUMPIDO: SE HA TERMINADO CON LOS FICHEROS NUEVOS"), std::string::npos)
+          << o.row(23);
+      const auto after = snapshot(o.folder.dir);
+      for (const char* name : kSwapped) {
+        ASSERT_EQ(after.count(name), 1u) << name;
+        if (before.count(name)) {
+          EXPECT_NE(after.at(name), before.at(name)) << name << " is the new one";
+          EXPECT_EQ(after.at(std::string("TRASPASO.BAK/") + name), before.at(name)) << name;
+        }
+      }
+      for (const auto& [name, bytes] : after)
+        EXPECT_EQ(name.rfind("TRASPASO.NEW", 0), std::string::npos) << name;
+      EXPECT_FALSE(fs::exists(o.folder.dir / "TRASPASO.JRN"));
+      // The tables read as the transferred year's: company 1 is there, company 9 is not.
+      testing_tables::open_all(o.ctx.db, o.folder);
+      EXPECT_TRUE(o.ctx.sections().exists("DATOS", 1, "PE"));
+      EXPECT_FALSE(o.ctx.sections().exists("DATOS", 9, "B "));
+    }
+  }
+}
+
+// With a new file lost after the cut, start-up puts every file back as it was, and says so; a
+// transfer asked for before that refuses to start and changes nothing.
+TEST(Transfer, CutOffWithANewFileLostStartUpPutsEverythingBack) {
+  Office o;
+  // A backup of an earlier transfer is there too, and must come back.
+  fs::create_directories(o.folder.dir / "TRASPASO.BAK");
+  std::ofstream(o.folder.dir / "TRASPASO.BAK" / "SOCEMPRE.DBF") << "earlier";
+  const auto before = snapshot(o.folder.dir);
+  ASSERT_EQ(transfer_cut_at(o, "swap 4 new"), 7);
+  fs::remove(o.folder.dir / "TRASPASO.NEW" / "SOCDATOS.NDX");
+  const auto cut = snapshot(o.folder.dir);
+  const utilities::TransferResult refused = utilities::transfer(o.ctx, "DORV21");
+  EXPECT_FALSE(refused.status);
+  EXPECT_TRUE(refused.unfinished);
+  EXPECT_EQ(snapshot(o.folder.dir), cut);
+  o.keys({console::key::kEnter});
+  utilities::resume_transfer(o.ctx);
+  EXPECT_NE(o.row(23).find("TRASPASO INTERRUMPIDO: SE HAN REPUESTO LOS FICHEROS ANTERIORES"), std::string::npos)
+      << o.row(23);
+  EXPECT_EQ(snapshot(o.folder.dir), before);
+}
+
+// A rerun after a transfer finished by start-up keeps one backup: the files before it.
+TEST(Transfer, ARerunAfterAFinishedCutKeepsTheBackupOfTheYearBefore) {
+  Office o;
+  ASSERT_EQ(transfer_cut_at(o, "swap 5"), 7);
+  o.keys({console::key::kEnter});
+  utilities::resume_transfer(o.ctx);
+  const auto finished = snapshot(o.folder.dir);
+  testing_tables::open_all(o.ctx.db, o.folder);
+  const utilities::TransferResult r = utilities::transfer(o.ctx, "DORV21");
+  ASSERT_TRUE(r.status) << r.status.error();
+  const auto after = snapshot(o.folder.dir);
+  // The backup now holds the files the first transfer put in place.
+  EXPECT_EQ(after.at("TRASPASO.BAK/SOCMEMOR.MEM"), finished.at("SOCMEMOR.MEM"));
+  EXPECT_FALSE(fs::exists(o.folder.dir / "TRASPASO.OLD"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/taxid.h"
 #include "output/return/design.h"
 #include "output/return/tax_pages.h"
+#include "store/xbase/files.h"
 
 #ifndef DORVANE_DEVELOPER_NIF
 #define DORVANE_DEVELOPER_NIF "A48150627"
@@ -168,36 +169,11 @@ xbase::Result<std::string> F_CREAFICH(const Company& company, std::string_view l
   return file;
 }
 
+// The engine's writer: a temporary file of this writer's own beside the target, created
+// exclusively and never through a link, synced, then renamed over the target (a link planted
+// there is replaced, never followed); the temporary file is removed when anything fails.
 Status write_whole(const std::string& path, const std::string& bytes) {
-  const std::string temporary = path + ".tmp";
-  auto failed = [&](const std::string& what) {
-    return Status::fail(path, what + ": " + xbase::system_reason(errno));
-  };
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return failed("no se puede crear");
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Status s = failed("no se puede escribir");
-      ::close(fd);
-      ::unlink(temporary.c_str());
-      return s;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    Status s = failed("no se puede escribir");
-    ::unlink(temporary.c_str());
-    return s;
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    Status s = failed("no se puede renombrar");
-    ::unlink(temporary.c_str());
-    return s;
-  }
-  return {};
+  return xbase::write_whole_file(path, bytes, true, true);
 }
 
 }  // namespace output::ret

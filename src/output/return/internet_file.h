@@ -71,8 +71,10 @@ xbase::Result<std::string> F_CREAFICH(const Company& company, std::string_view p
 xbase::Status for_each_record(const Company& company, std::string_view page_list, const std::vector<Page>& table,
                               const std::function<xbase::Status(std::string_view record)>& take);
 
-// Writes `bytes` as the file `path`: into a temporary file of the same folder, then renamed
-// over it, so that a failure leaves no truncated file and the previous one whole.
+// Writes `bytes` as the file `path`: into a temporary file of the same folder under a name of
+// this writer's own (created exclusively, no link followed), synced, then renamed over it, so
+// that a failure leaves no truncated file and the previous one whole, and two workstations
+// writing the same file at once each leave a whole one. Every output file goes through it.
 xbase::Status write_whole(const std::string& path, const std::string& bytes);
 
 // The tags and the reserve around a body, as the file frames each sheet of a page.

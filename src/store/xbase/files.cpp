@@ -70,6 +70,8 @@ Status place(int fd, const std::string& temp, const std::string& path, bool ok, 
 
 }  // namespace
 
+int create_temporary(const std::string& path, std::string& temporary) { return create_beside(path, temporary); }
+
 Status write_whole_file(const std::string& path, std::string_view bytes, bool replace, bool sync) {
   std::string temp;
   int fd = create_beside(path, temp);

@@ -19,6 +19,10 @@ bool file_exists(const std::string& path);
 // exclusively, never through a link), then renames it into place: the file is replaced whole
 // or not at all, and writers at the same time never spoil each other's file. Without
 // `replace`, an existing file is kept and the write fails.
+// Creates a new file beside `path` under a name no other writer uses (path.<process>.<n>.tmp),
+// exclusively and never through a link; its descriptor, or -1 with errno set.
+int create_temporary(const std::string& path, std::string& temporary);
+
 Status write_whole_file(const std::string& path, std::string_view bytes, bool replace, bool sync);
 
 }  // namespace xbase

@@ -198,10 +198,18 @@ Result<std::uint32_t> Index::allocate() {
     std::uint32_t offset = free_;
     if (offset < kPageSize || offset % kPageSize != 0 || offset + kPageSize > end_ || offset == root_)
       return damaged(text::cp850("la lista de páginas libres apunta fuera de sitio"));
-    auto p = page(offset);
-    if (!p) return p.status();
-    if ((*p)->count() != 0) return damaged(text::cp850("la lista de páginas libres nombra una página en uso"));
-    free_ = (*p)->child[0];
+    auto next = free_link(offset);
+    if (!next) return next.status();
+    // A free page that still shows a count (another program's) is taken once the tree is
+    // seen not to hold it.
+    unsigned char count[2];
+    if (Status s = file_->read_at(count, sizeof count, offset); !s) return s;
+    if (get16(count) != 0) {
+      auto in_tree = holds_page(root_, offset, 0);
+      if (!in_tree) return in_tree.status();
+      if (*in_tree) return damaged(text::cp850("la lista de páginas libres nombra una página en uso"));
+    }
+    free_ = *next;
     cache_.erase(offset);
     // The page leaves the list on disk before anything links it into the tree.
     if (!exclusive())
@@ -211,6 +219,34 @@ Result<std::uint32_t> Index::allocate() {
   std::uint32_t offset = static_cast<std::uint32_t>((end_ + kPageSize - 1) / kPageSize * kPageSize);
   end_ = offset + kPageSize;
   return offset;
+}
+
+// The next page of the free list, from a free page: the child link of its first item. A
+// free page is known by the list, not by its item count, which other programs may leave as
+// it was when the page left the tree.
+Result<std::uint32_t> Index::free_link(std::uint32_t offset) {
+  unsigned char raw[kPageSize];
+  if (Status s = file_->read_at(raw, sizeof raw, offset); !s) return damaged(s.reason());
+  const int at = get16(raw + 2);
+  if (at < 2 || at + 4 > kPageSize) return damaged(text::cp850("la lista de páginas libres está rota"));
+  const std::uint32_t next = get32(raw + at);
+  if (next % kPageSize != 0) return damaged(text::cp850("la lista de páginas libres apunta fuera de sitio"));
+  return next;
+}
+
+// Whether the subtree at `offset` holds page `wanted`.
+Result<bool> Index::holds_page(std::uint32_t offset, std::uint32_t wanted, int depth) {
+  if (offset == wanted) return true;
+  if (depth > kMaxDepth) return damaged(text::cp850("el árbol da vueltas"));
+  auto p = page(offset);
+  if (!p) return p.status();
+  const std::vector<std::uint32_t> children = (*p)->child;  // deeper reads may drop the page
+  for (std::uint32_t child : children) {
+    if (child == 0) continue;
+    auto found = holds_page(child, wanted, depth + 1);
+    if (!found || *found) return found;
+  }
+  return false;
 }
 
 // A page out of the tree joins the free list once the tree without it is on disk.
@@ -310,18 +346,35 @@ Status Index::settle(std::uint32_t records) {
 bool Index::vouches(std::uint32_t records) {
   if (broken_ || !mark_sound_ || mark_version_ != version_ || mark_records_ != records) return false;
   // The first free page, which the next page split takes, must be a free page: a page of the
-  // tree is never empty but for an empty root.
+  // tree is never empty but for an empty root. A free page that still shows a count (left so
+  // by another program) cannot be told from a page of the tree here: the full check decides.
   if (free_ == 0) return true;
   auto size = file_->size();
   if (!size || free_ < kPageSize || free_ % kPageSize != 0 || free_ + kPageSize > *size || free_ == root_)
     return false;
-  auto p = page(free_);
-  return p && (*p)->count() == 0;
+  unsigned char count[2];
+  return file_->read_at(count, sizeof count, free_) && get16(count) == 0;
 }
 
+// Only the index as checked is vouched for: an update by another workstation since the check
+// leaves it as it is, for the next check. Free pages the check found still showing a count
+// are written clean, so that the next start-up's look at the first one is enough.
 Status Index::certify(std::uint32_t records) {
   if (Status s = lock_write(); !s) return s;
-  Status s = write_header(true, records);
+  Status s;
+  if (checked_ && checked_version_ == version_ && checked_generation_ == generation_) {
+    for (std::uint32_t offset : unclean_free_) {
+      auto next = free_link(offset);
+      if (!next) { s = next.status(); break; }
+      Page p;
+      p.child.push_back(*next);
+      if (s = write_page(offset, p); !s) break;
+      cache_.erase(offset);
+    }
+    if (s) s = write_header(true, records);
+  }
+  checked_ = false;
+  unclean_free_.clear();
   unlock_write();
   return s;
 }
@@ -562,8 +615,9 @@ Status Index::check_pages(const std::function<void(const Entry&)>& visit) {
   }
   auto size = file_->size();
   if (s && !size) s = size.status();
-  // Every free page lies in the file, out of the tree, empty, and on the list once.
+  // Every free page lies in the file, out of the tree, and on the list once.
   std::vector<std::uint32_t> seen;
+  unclean_free_.clear();
   for (std::uint32_t offset = free_; s && offset != 0;) {
     if (offset < kPageSize || offset % kPageSize != 0 || offset + kPageSize > *size ||
         std::binary_search(live.begin(), live.end(), offset) ||
@@ -572,11 +626,16 @@ Status Index::check_pages(const std::function<void(const Entry&)>& visit) {
       break;
     }
     seen.push_back(offset);
-    auto p = page(offset);
-    if (!p) { s = p.status(); break; }
-    if ((*p)->count() != 0) { s = damaged(text::cp850("la lista de páginas libres nombra una página en uso")); break; }
-    offset = (*p)->child[0];
+    auto next = free_link(offset);
+    if (!next) { s = next.status(); break; }
+    unsigned char count[2];
+    if (Status r = file_->read_at(count, sizeof count, offset); !r) { s = r; break; }
+    if (get16(count) != 0) unclean_free_.push_back(offset);
+    offset = *next;
   }
+  checked_ = s.ok();
+  checked_version_ = version_;
+  checked_generation_ = generation_;
   unlock_read();
   return s;
 }

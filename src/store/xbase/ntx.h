@@ -147,6 +147,8 @@ class Index {
   Status write_page(std::uint32_t offset, const Page& p);
   Result<std::uint32_t> allocate();
   Status release(std::uint32_t offset);
+  Result<std::uint32_t> free_link(std::uint32_t offset);
+  Result<bool> holds_page(std::uint32_t offset, std::uint32_t wanted, int depth);
 
   struct Frame {
     std::uint32_t offset;
@@ -166,7 +168,9 @@ class Index {
   int upper_bound(const Page& p, const Entry& e) const;
   void encode_page(const Page& p, unsigned char* raw) const;
   Entry entry(const Page& p, int i) const;
-  Result<std::optional<Split>> insert_into(std::uint32_t offset, const Entry& e, int depth);
+  Result<std::optional<Split>> insert_into(std::uint32_t offset, const Entry& e, int depth,
+                                           std::uint32_t parent, int at);
+  Result<bool> shift_to_neighbour(std::uint32_t offset, Page& p, std::uint32_t parent_offset, int at);
   Status fix_underflow(std::uint32_t parent_offset, int i);
   Status walk_page(std::uint32_t offset, int depth, std::optional<Entry>& previous,
                    const std::function<void(const Entry&)>& visit,
@@ -196,6 +200,10 @@ class Index {
   std::uint16_t mark_version_ = 0;
   bool group_failed_ = false;     // an update inside the present group failed
   std::vector<std::uint32_t> freed_;  // pages out of the tree, to join the free list
+  bool checked_ = false;                    // check_pages() found the index sound ...
+  std::uint16_t checked_version_ = 0;       // ... at these counters
+  std::uint32_t checked_generation_ = 0;
+  std::vector<std::uint32_t> unclean_free_;  // free pages it found with a count left in them
   unsigned char header_[kPageSize] = {};  // the header page as last read or written
   std::uint32_t root_ = 0;
   std::uint32_t free_ = 0;

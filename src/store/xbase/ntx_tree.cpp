@@ -1,6 +1,7 @@
-// Updates of the index tree: insertion with page splits, removal with borrowing from and
-// merging with a neighbour page, so that every page but the root stays at least half full
-// and all leaves stay at one depth.
+// Updates of the index tree: insertion that hands an item to a neighbour page with room
+// before it splits a full page, removal with borrowing from and merging with a neighbour
+// page, so that every page but the root stays at least half full, pages fill up before new
+// ones are taken, and all leaves stay at one depth.
 
 #include <algorithm>
 
@@ -38,7 +39,7 @@ Status Index::replace(const Entry& old_entry, const Entry& new_entry) {
     }
   }
   if (status && new_entry.recno != 0) {
-    auto split = insert_into(root_, new_entry, 0);
+    auto split = insert_into(root_, new_entry, 0, 0, 0);
     if (!split) status = split.status();
     else if (*split) {
       auto offset = allocate();
@@ -68,7 +69,11 @@ int Index::upper_bound(const Page& p, const Entry& e) const {
   return lo;
 }
 
-Result<std::optional<Index::Split>> Index::insert_into(std::uint32_t offset, const Entry& e, int depth) {
+// `parent` (0 for the root) holds the page as its child number `at`. A page that overflows
+// first hands an item to a neighbour with room, through the parent, as other programs do;
+// only when both are full is it split.
+Result<std::optional<Index::Split>> Index::insert_into(std::uint32_t offset, const Entry& e, int depth,
+                                                       std::uint32_t parent, int at) {
   if (depth > kMaxDepth) return damaged(text::cp850("el árbol da vueltas"));
   auto loaded = page(offset);
   if (!loaded) return loaded.status();
@@ -77,7 +82,7 @@ Result<std::optional<Index::Split>> Index::insert_into(std::uint32_t offset, con
   Entry up = e;
   std::uint32_t right = 0;
   if (p.child[lo] != 0) {
-    auto split = insert_into(p.child[lo], e, depth + 1);
+    auto split = insert_into(p.child[lo], e, depth + 1, offset, lo);
     if (!split) return split.status();
     if (!*split) return std::optional<Split>();
     up = (*split)->median;
@@ -89,6 +94,11 @@ Result<std::optional<Index::Split>> Index::insert_into(std::uint32_t offset, con
   if (p.count() <= max_items_) {
     if (Status s = write_page(offset, p); !s) return s;
     return std::optional<Split>();
+  }
+  if (parent != 0) {
+    auto shifted = shift_to_neighbour(offset, p, parent, at);
+    if (!shifted) return shifted.status();
+    if (*shifted) return std::optional<Split>();
   }
   int h = p.count() / 2;
   Page left, rightp;
@@ -103,6 +113,65 @@ Result<std::optional<Index::Split>> Index::insert_into(std::uint32_t offset, con
   if (Status s = write_page(*new_offset, rightp); !s) return s;
   if (Status s = write_page(offset, left); !s) return s;
   return std::optional<Split>(Split{entry(p, h), *new_offset});
+}
+
+// Page `p` (at `offset`, child number `at` of `parent_offset`) has one item too many: its
+// first items go up into the parent and the parent's items down to the end of the left
+// neighbour, or its last items up and the parent's items down to the front of the right
+// neighbour, whichever has room, until the two hold about as many. False when neither has
+// room.
+Result<bool> Index::shift_to_neighbour(std::uint32_t offset, Page& p, std::uint32_t parent_offset, int at) {
+  auto loaded = page(parent_offset);
+  if (!loaded) return loaded.status();
+  Page parent = **loaded;
+  const std::size_t ks = static_cast<std::size_t>(key_size_);
+  if (at > 0) {
+    auto l = page(parent.child[at - 1]);
+    if (!l) return l.status();
+    if ((*l)->count() < max_items_) {
+      Page left = **l;
+      const std::size_t up = static_cast<std::size_t>(at - 1) * ks;
+      // The two pages end up sharing their items evenly, so that the next insertions find
+      // room without another shift.
+      for (int n = std::max(1, (p.count() - left.count()) / 2); n > 0; --n) {
+        left.recno.push_back(parent.recno[at - 1]);
+        left.keys.append(parent.keys, up, ks);
+        left.child.push_back(p.child.front());
+        parent.recno[at - 1] = p.recno.front();
+        parent.keys.replace(up, ks, p.keys, 0, ks);
+        p.recno.erase(p.recno.begin());
+        p.keys.erase(0, ks);
+        p.child.erase(p.child.begin());
+      }
+      if (Status s = write_page(parent.child[at - 1], left); !s) return s;
+      if (Status s = write_page(offset, p); !s) return s;
+      if (Status s = write_page(parent_offset, parent); !s) return s;
+      return true;
+    }
+  }
+  if (at < parent.count()) {
+    auto r = page(parent.child[at + 1]);
+    if (!r) return r.status();
+    if ((*r)->count() < max_items_) {
+      Page right = **r;
+      const std::size_t down = static_cast<std::size_t>(at) * ks;
+      for (int n = std::max(1, (p.count() - right.count()) / 2); n > 0; --n) {
+        right.recno.insert(right.recno.begin(), parent.recno[at]);
+        right.keys.insert(0, parent.keys, down, ks);
+        right.child.insert(right.child.begin(), p.child.back());
+        parent.recno[at] = p.recno.back();
+        parent.keys.replace(down, ks, p.keys, p.keys.size() - ks, ks);
+        p.recno.pop_back();
+        p.keys.erase(p.keys.size() - ks);
+        p.child.pop_back();
+      }
+      if (Status s = write_page(parent.child[at + 1], right); !s) return s;
+      if (Status s = write_page(offset, p); !s) return s;
+      if (Status s = write_page(parent_offset, parent); !s) return s;
+      return true;
+    }
+  }
+  return false;
 }
 
 // Takes the entry out where the cursor stands. An entry inside the tree gives way to the

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "core/cp850.h"
 #include "store/xbase/files.h"
@@ -142,13 +144,13 @@ Status Table::check_indexes() {
   if (Status s = flush(); !s) return s;
   if (Status s = settle(); !s) return s;
   for (auto& ix : indexes_) {
-    std::uint32_t count;
-    {
-      Index::ReadLock lock(*ix);
-      if (!lock.status()) return lock.status();
-      count = reccount();
-      if (ix->vouches(count)) continue;
-    }
+    // The whole check under the index's read lock: a workstation changing a key holds the
+    // index's lock from before its record's write until its entry has moved, so the records
+    // read here agree with the entries unless the index is wrong.
+    std::optional<Index::ReadLock> lock(std::in_place, *ix);
+    if (!lock->status()) return lock->status();
+    std::uint32_t count = reccount();
+    if (ix->vouches(count)) continue;
     std::vector<std::string> expected;
     std::vector<bool> seen;
     std::string fault;
@@ -169,14 +171,34 @@ Status Table::check_indexes() {
       else seen[e.recno] = true;
     });
     if (!s) return s;
-    for (std::size_t r = 1; fault.empty() && r < seen.size(); ++r)
-      if (!seen[r]) fault = text::cp850("un registro que falta en el índice");
+    // A new record enters the index only when its appender releases it (here, and in other
+    // xBase programs): a record missing from the index whose lock another workstation holds
+    // is work in progress. Once nobody holds it, its appender was cut off: the index is
+    // rebuilt from the table.
+    bool in_progress = false;
+    for (std::size_t r = 1; fault.empty() && r < seen.size(); ++r) {
+      if (seen[r]) continue;
+      if (held_elsewhere(static_cast<std::uint32_t>(r))) in_progress = true;
+      else fault = text::cp850("un registro que falta en el índice");
+    }
     if (!fault.empty())
       return Status::fail(ix->path(), text::cp850("el índice no corresponde a su tabla (") + fault +
                                        text::cp850("); hay que restaurar los índices"));
+    // An index that lacks a record in progress is not vouched for: it is looked at again.
+    if (in_progress) continue;
+    // Vouched for under the write lock, unless another workstation changed it meanwhile.
+    lock.reset();
     if (Status c = ix->certify(count); !c) return c;
   }
   return {};
+}
+
+// Whether another workstation holds record `recno`'s lock, or the table lock, now.
+bool Table::held_elsewhere(std::uint32_t recno) {
+  if (share() == Share::Exclusive || table_locked_ || locked_record_ == recno) return false;
+  if (!file_->try_lock(kLockBase + recno, 1, LockKind::Write)) return true;
+  file_->unlock(kLockBase + recno, 1);
+  return false;
 }
 
 void Table::close_indexes() {
@@ -286,9 +308,9 @@ Status Table::flush() {
   return {};
 }
 
-// The current record to the file, in one write. In shared use the write of a record that
-// straddles two pages of the file holds the record's byte in the write window, so that
-// readers without the record's lock wait it out (see read_record()).
+// The current record to the file, in one write. In shared use the write holds the record's
+// byte in the write window, so that readers without the record's lock wait it out (see
+// read_record()).
 Status Table::write_record() {
   if (share() == Share::Exclusive) {
     // The last record is written with the end mark after it: an append reaches the file here.
@@ -297,7 +319,6 @@ Status Table::write_record() {
     bytes.push_back(static_cast<char>(kEndOfFile));
     return file_->write_at(bytes.data(), bytes.size(), offset_of(recno_));
   }
-  if (!straddles(recno_)) return file_->write_at(rec_.data(), rec_.size(), offset_of(recno_));
   for (int attempt = 0; !file_->try_lock(kWriteWindow + recno_, 1, LockKind::Write); ++attempt) {
     if (attempt == 20000) return Status::fail(path(), "el registro " + std::to_string(recno_) + " no deja de leerse");
     le::pause(attempt);
@@ -376,81 +397,50 @@ Status Table::wait_append_lock() {
   return Status::fail(path(), text::cp850("otro puesto bloquea el alta de registros"));
 }
 
-// In shared use the new record enters every index at once with its blank key, all under the
-// indexes' locks, so that the indexes agree with the table at every moment another
-// workstation can look; its appender's key replaces the blank one when the record is
-// released. In exclusive use the record and its entries wait for the release, and the record
-// count in the header for the commit or the close: nobody else can look in between.
+// The new record enters the indexes once, with its appender's key, when it is released (or
+// the pointer moves), as other xBase programs do. In shared use the record itself is written
+// blank at once, under the append lock and with the record's lock taken, so that the next
+// appender counts it; until its release it is missing from the indexes, which a check takes
+// for work in progress while its lock is held, and for damage to rebuild once an appender cut
+// off has let it go. In exclusive use the record waits for the release too, and the record count in the
+// header for the commit or the close: nobody else can look in between.
 Result<bool> Table::append_blank() {
   if (Status s = flush(); !s) return s;
   const bool exclusive = share() == Share::Exclusive;
-  std::size_t begun = 0;
-  Status s;
-  for (; begun < indexes_.size(); ++begun) {
-    s = indexes_[begun]->begin_update();
-    if (!s) break;
-  }
-  auto end_all = [&](std::uint32_t count, const std::vector<bool>& updated, bool attempted) {
-    Status ended;
-    for (std::size_t i = 0; i < begun; ++i) {
-      Status e = indexes_[i]->end_update(count, !attempted || updated[i]);
-      if (ended && !e) ended = e;
-    }
-    return ended;
-  };
-  std::vector<bool> updated(indexes_.size(), exclusive);
-  if (!s) {
-    (void)end_all(count_, updated, false);
-    return s;
-  }
   std::uint32_t recno = count_ + 1;
+  std::string blank(layout_.record_length, ' ');
   if (!exclusive) {
-    if (!wait_append_lock()) {
-      (void)end_all(count_, updated, false);
-      return false;
-    }
+    if (!wait_append_lock()) return false;
     recno = reccount() + 1;
     if (!table_locked_) {
       if (locked_record_ != 0) file_->unlock(kLockBase + locked_record_, 1);
       locked_record_ = 0;
       if (!file_->try_lock(kLockBase + recno, 1, LockKind::Write)) {
         file_->unlock(kLockBase, 1);
-        (void)end_all(count_, updated, false);
         return false;
       }
       locked_record_ = recno;
     }
-  }
-  std::string blank(layout_.record_length, ' ');
-  if (!exclusive) {
     std::string bytes = blank;
     bytes.push_back(static_cast<char>(kEndOfFile));
-    s = file_->write_at(bytes.data(), bytes.size(), offset_of(recno));
+    Status s = file_->write_at(bytes.data(), bytes.size(), offset_of(recno));
+    if (s) {
+      unsigned char h[8] = {};
+      stamp_header(h, recno);
+      s = file_->write_at(h + 1, 7, 1);
+      if (s) written_count_ = recno;
+    }
+    file_->unlock(kLockBase, 1);
+    if (!s) return s;
   }
-  if (s && !exclusive) {
-    unsigned char h[8] = {};
-    stamp_header(h, recno);
-    s = file_->write_at(h + 1, 7, 1);
-    if (s) written_count_ = recno;
-  }
-  if (!exclusive) file_->unlock(kLockBase, 1);
-  std::vector<std::string> keys(indexes_.size());
-  for (std::size_t i = 0; i < indexes_.size(); ++i) {
-    if (exclusive) continue;
-    keys[i] = indexes_[i]->expr().eval(blank.data());
-    if (s) s = indexes_[i]->insert({keys[i], recno});
-    updated[i] = s.ok();
-  }
-  if (Status ended = end_all(recno, updated, true); s && !ended) s = ended;
-  if (!s) return s;
   count_ = recno;
   modified_ = true;
   rec_ = std::move(blank);
   recno_ = recno;
   eof_ = bof_ = false;
-  keys_ = std::move(keys);  // empty in exclusive use: no entry yet
-  // The appender fills the record in: the release writes it.
-  dirty_ = exclusive;
+  keys_.assign(indexes_.size(), std::string());  // no entry yet
+  // The release writes the record and puts its entries in.
+  dirty_ = true;
   return true;
 }
 

@@ -131,13 +131,13 @@ class Table {
   }
   Status read_record(std::uint32_t recno, std::string& out);
   Status write_record();
-  static constexpr off_t kFilePage = 4096;
-  bool straddles(std::uint32_t recno) const;
   Status load(std::uint32_t recno);
   void adopt(std::uint32_t recno, std::string record);
   // The count last seen; records only ever get added, so any record up to it exists.
   std::uint32_t reccount_hint() const { return count_; }
   Status read_indexed(const Index& ix, std::uint32_t recno, std::string& record);
+  bool held_elsewhere(std::uint32_t recno);
+  Status agrees(const Index& ix, const Entry& e, const std::string& record) const;
   bool hidden(const std::string& record) const { return hide_deleted_ && record[0] == '*'; }
   Status seek_key(const std::string& key, bool whole);
   Status settle(std::optional<Entry> e, bool forward);

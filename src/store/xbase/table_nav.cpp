@@ -7,20 +7,16 @@
 
 namespace xbase {
 
-// Without the record's lock another workstation may be writing the record while it is read.
-// The system copies a write into the file's cache page by page, so a read that overlaps the
-// write of a record straddling two 4 KiB pages can return it half old, half new. Writers of
-// such a record hold a lock of their own on the record's byte in the write window for the
-// moment of each write (see write_record()); a reader takes that byte shared for the moment
-// of its read, waiting out a write in progress. A record within one page is copied whole.
-bool Table::straddles(std::uint32_t recno) const {
-  const off_t first = offset_of(recno), last = first + layout_.record_length - 1;
-  return first / kFilePage != last / kFilePage;
-}
-
+// Without the record's lock another workstation may be writing the record while it is read,
+// and a read that overlaps a write can return the record half old, half new: the system copies
+// a write into the file's cache piece by piece, and promises no whole copy even within one
+// 4 KiB page (a writer held up half-way leaves the half-written record there to be read any
+// number of times). Writers hold a lock of their own on the record's byte in the write window
+// for the moment of each write (see write_record()); a reader without the record's lock takes
+// that byte shared for the moment of its read, waiting out a write in progress.
 Status Table::read_record(std::uint32_t recno, std::string& out) {
   out.resize(layout_.record_length);
-  if (share() == Share::Exclusive || table_locked_ || locked_record_ == recno || !straddles(recno))
+  if (share() == Share::Exclusive || table_locked_ || locked_record_ == recno)
     return file_->read_at(out.data(), out.size(), offset_of(recno));
   for (int attempt = 0; attempt < 20000; ++attempt) {
     if (file_->try_lock(kWriteWindow + recno, 1, LockKind::Read)) {
@@ -63,6 +59,7 @@ Status Table::settle(std::optional<Entry> e, bool forward) {
   found_ = false;
   while (e) {
     if (Status s = read_indexed(ix, e->recno, record); !s) return s;
+    if (Status s = agrees(ix, *e, record); !s) return s;
     if (!hidden(record)) {
       adopt(e->recno, std::move(record));
       found_ = true;
@@ -80,6 +77,18 @@ Status Table::read_indexed(const Index& ix, std::uint32_t recno, std::string& re
   if (recno != 0 && read_record(recno, record)) return {};
   return Status::fail(ix.path(), text::cp850("el índice nombra el registro ") + std::to_string(recno) +
                                       text::cp850(", que la tabla no tiene; hay que restaurar los índices"));
+}
+
+// Under the index's read lock a record always agrees with its entry: our writers hold the
+// index's lock from before the record's write until the entry has moved. A record whose key
+// differs from its entry was changed by a program that kept no index (or that was cut off
+// between the two writes). Stepping on from such a record would start from a key the index
+// does not hold and could lead back behind it, or past entries never seen: it is damage.
+Status Table::agrees(const Index& ix, const Entry& e, const std::string& record) const {
+  if (ix.expr().eval(record.data()) == e.key) return {};
+  return Status::fail(ix.path(), text::cp850("el índice no corresponde a su tabla (la clave del registro ") +
+                                     std::to_string(e.recno) +
+                                     text::cp850(" difiere de su entrada); hay que restaurar los índices"));
 }
 
 void Table::adopt(std::uint32_t recno, std::string record) {
@@ -204,6 +213,7 @@ Status Table::seek_key(const std::string& key, bool whole) {
   std::string record;
   for (std::optional<Entry> at = *e; at && at->key.compare(0, prefix.size(), prefix) == 0;) {
     if (Status s = read_indexed(ix, at->recno, record); !s) return s;
+    if (Status s = agrees(ix, *at, record); !s) return s;
     if (!hidden(record)) {
       adopt(at->recno, std::move(record));
       found_ = true;

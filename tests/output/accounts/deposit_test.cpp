@@ -7,8 +7,10 @@
 #include "output/accounts/deposit.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "output/accounts/deposit_fixture.h"
+#include "store/xbase/files.h"
 
 namespace {
 
@@ -86,8 +88,17 @@ TEST(DepositStep, AFileThatCannotBeWrittenIsToldByItsPathAndNothingIsMarked) {
   DepositDesk d;
   fs::create_directories(d.deposit.parent_path());
   std::ofstream(d.deposit) << "<Esquema/>";
-  // The temporary file's name is taken by a folder: the XML cannot be written.
-  fs::create_directories(d.deposit.string() + ".tmp");
+  // Every temporary name the writer could take next is taken by a folder: the XML cannot be
+  // written. A first temporary file shows where the writer's count of names stands.
+  std::string probe;
+  const int fd = xbase::create_temporary(d.deposit.string(), probe);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  fs::remove(probe);
+  const std::string stem = d.deposit.string() + "." + std::to_string(::getpid()) + ".";
+  ASSERT_EQ(probe.rfind(stem, 0), 0u) << probe;
+  const int next = std::stoi(probe.substr(stem.size())) + 1;
+  for (int n = next; n < next + 200; ++n) fs::create_directories(stem + std::to_string(n) + ".tmp");
   d.term.record_screens(true);
   // Continue; the failure offers a retry: "-" gives up.
   d.type(" ").type("-");

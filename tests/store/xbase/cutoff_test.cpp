@@ -202,16 +202,17 @@ TEST_F(CutOffs, AFreeListIntoTheTreeOrOutOfTheFileIsDamage) {
 // fails: it is reported, the index is known damaged, and after the rebuild the change is
 // there; the record stays pending until then.
 TEST_F(CutOffs, AFailedIndexUpdateIsReportedAndRepaired) {
-  // 132 keys in pages of at most 66: two leaves of 66 and 65 under a root of one item.
-  build(132);
+  // 200 keys in pages of at most 66: three full leaves under a root of two items. A key
+  // moved to the end overflows the last leaf, whose only neighbour is full too: it splits.
+  build(200);
   auto t = open();
   const off_t size = static_cast<off_t>(read_all(index).size());
   const std::string limited = index;
   xbase::set_write_hook([&](const std::string& p, std::size_t n, off_t at) {
     return p == limited && at + static_cast<off_t>(n) > size ? ENOSPC : 0;
   });
-  // Companies 1, 2, ... move to the end (900 + n): the second leaf grows past 66 and splits
-  // at the second change.
+  // Companies 1, 2, ... move to the end (900 + n): the last leaf grows past 66 and splits at
+  // the first change.
   xbase::Status failed;
   int r = 1;
   for (; r <= 40 && failed.ok(); ++r) {

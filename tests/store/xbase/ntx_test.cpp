@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 
+#include "crafted_index.h"
 #include "folder.h"
 #include "store/xbase/ntx.h"
 #include "store/xbase/table.h"
@@ -204,6 +205,43 @@ TEST(Index, StaysInStepWithItsTableThroughManyUpdates) {
   }
   for (auto& [k, run] : model) expected.insert(expected.end(), run.begin(), run.end());
   EXPECT_EQ(order, expected);
+}
+
+// Pages of at most four items: leaves [A B C] and [E F G] under [D]. H fills the right leaf;
+// I overflows it, and the left leaf has room: D goes down to it, E up, and no page is added
+// (header and three pages: 4096 bytes). J overflows the right leaf [F G H I] again with the
+// left one full: it splits into [F G] and [I J], H going up beside E, and one page is added.
+// Record n holds the n-th letter; "0", the eleventh record, sorts before them all.
+TEST(Index, AFullPageHandsAnItemToANeighbourWithRoomBeforeItSplits) {
+  xbase_test::Folder dir;
+  auto t = xbase_test::table_with_index(dir, "ABCDEFG",
+                                        {{'A', 1}, {'B', 2}, {'C', 3}, {'D', 4}, {'E', 5}, {'F', 6}, {'G', 7}}, 4);
+  ASSERT_EQ(std::filesystem::file_size(dir / "T.NTX"), 4096u);
+  auto add = [&](char k) {
+    auto added = t->append_blank();
+    ASSERT_TRUE(added.ok() && *added) << added.error();
+    ASSERT_TRUE(t->put("K", std::string(1, k)).ok());
+    xbase::Status released = t->unlock();
+    ASSERT_TRUE(released.ok()) << released.error();
+  };
+  add('H');
+  add('I');
+  EXPECT_EQ(std::filesystem::file_size(dir / "T.NTX"), 4096u);
+  EXPECT_EQ(xbase_test::walk(*t), (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_TRUE(t->check_indexes().ok());
+  add('J');
+  EXPECT_EQ(std::filesystem::file_size(dir / "T.NTX"), 5120u);
+  EXPECT_EQ(xbase_test::walk(*t), (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(xbase_test::walk(*t, false), (std::vector<std::uint32_t>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+  xbase::Status s = t->check_indexes();
+  EXPECT_TRUE(s.ok()) << s.error();
+  // Through the right neighbour: "0" overflows the left leaf [A B C D] (the root is now
+  // [E H]); the middle leaf [F G] has room: E goes down to its front, D up, no page added.
+  add('0');
+  EXPECT_EQ(std::filesystem::file_size(dir / "T.NTX"), 5120u);
+  EXPECT_EQ(xbase_test::walk(*t), (std::vector<std::uint32_t>{11, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  s = t->check_indexes();
+  EXPECT_TRUE(s.ok()) << s.error();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 
+#include "core/cp850.h"
 #include "folder.h"
 #include "store/xbase/locking.h"
 #include "store/xbase/workspace.h"
@@ -226,6 +227,38 @@ TEST_F(Workstations, AKilledWorkstationLeavesEveryFinishedRecord) {
     ASSERT_TRUE(t->reindex().ok());
   }
   EXPECT_TRUE(t->check_indexes().ok());
+}
+
+// Another program appends a record and puts it into the index only when it releases it; while
+// it holds the record, the check calls the index sound (but does not vouch for it), and once
+// the record is released without its entry, the check calls it damaged.
+TEST_F(Workstations, ARecordHeldElsewhereAndMissingFromTheIndexIsWorkInProgress) {
+  Pipe up, down;
+  pid_t other = spawn([&] {
+    auto t = Table::open(path);  // the index left closed: record 4 gets no entry
+    if (!t) return 1;
+    auto added = (*t)->append_blank();
+    if (!added || !*added || (*t)->recno() != 4) return 2;
+    up.send('L');
+    down.receive();
+    if (!(*t)->unlock()) return 3;
+    up.send('U');
+    down.receive();
+    return 0;
+  });
+  ASSERT_EQ(up.receive(), 'L');
+  auto t = xbase_test::open_table(path);
+  ASSERT_TRUE(t->attach_index(dir / "DATOS.NDX").ok());
+  EXPECT_EQ(t->reccount(), 4u);
+  xbase::Status s = t->check_indexes();
+  EXPECT_TRUE(s.ok()) << s.error();
+  down.send('1');
+  ASSERT_EQ(up.receive(), 'U');
+  s = t->check_indexes();
+  EXPECT_FALSE(s.ok());
+  EXPECT_NE(s.reason().find(text::cp850("un registro que falta en el índice")), std::string::npos) << s.error();
+  down.send('2');
+  EXPECT_EQ(wait_for(other), 0);
 }
 
 }  // namespace
