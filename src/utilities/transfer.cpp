@@ -96,6 +96,16 @@ namespace {
 
 // ---- Table files, record by record ----------------------------------------------------------
 
+// A count with a point between thousands, as the messages show it: 3.240.
+std::string thousands(std::uint32_t n) {
+  std::string d = std::to_string(n), out;
+  for (std::size_t i = 0; i < d.size(); ++i) {
+    if (i && (d.size() - i) % 3 == 0) out += '.';
+    out += d[i];
+  }
+  return out;
+}
+
 // A table file read once from start to end, its records as stored (flag byte first).
 class Reader {
  public:
@@ -117,8 +127,13 @@ class Reader {
     if (!layout) return layout.status();
     if (layout->fields != expected) return Status::fail(path, text::cp850("la estructura de la tabla no es la esperada"));
     r->layout_ = std::move(*layout);
-    // The file's size rules: a record cut off at the end is not one.
+    // The file's size rules: a record cut off at the end is not one. A header that states more
+    // records than the file holds is a table cut short (a copy that stopped, a full disk): it
+    // is refused whole, never carried as far as it goes.
     r->count_ = static_cast<std::uint32_t>((size - r->layout_.header_length) / r->layout_.record_length);
+    if (r->layout_.header_count > r->count_)
+      return Status::fail(path, text::cp850("ESTÁ DAÑADO (") + thousands(r->count_) + " DE " +
+                                    thousands(r->layout_.header_count) + " REGISTROS)");
     if (std::fseek(r->file_, r->layout_.header_length, SEEK_SET) != 0)
       return Status::fail(path, xbase::system_reason(errno));
     return r;
@@ -675,7 +690,7 @@ void transfer_screen(shell::Context& ctx) {
              "             ejercicio de 2021."});
   say_lines(ctx, 14,
             {"IMPORTANTE : Indique el directorio donde", "             se encuentren los ficheros",
-             "             de \"DORVANE-17\"."});
+             "             de \"DORVANE-21\"."});
   const std::string name = ask_folder(ctx);
   if (name.empty()) {
     static_cast<void>(ctx.db.unlock_all());
@@ -733,8 +748,9 @@ void transfer_screen(shell::Context& ctx) {
     shell::failure_window(ctx, text::cp850("NO SE HA HECHO EL TRASPASO: NADA HA CAMBIADO"), r.status.file(),
                           r.status.reason(), go_on, " ");
   } else {
+    // Within the message line (columns 4 to 78) for up to 998 companies.
     shell::tell(ctx, text::cp850("TRASPASO TERMINADO: " + std::to_string(r.companies) +
-                                 " EMPRESAS. La copia anterior está en TRASPASO.BAK ... "));
+                                 " EMPRESAS. Copia anterior en TRASPASO.BAK ... "));
   }
   shell::clear_message(ctx);
 }

@@ -422,6 +422,49 @@ TEST(Transfer, ABadPreviousTableChangesNothingAndIsNamed) {
   EXPECT_EQ(snapshot(o.folder.dir), before);
 }
 
+TEST(Transfer, APreviousTableCutShortOrClaimingMoreRecordsChangesNothing) {
+  // The previous data table holds some records; its header states how many (bytes 4 to 7).
+  auto header_count = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    unsigned char b[8];
+    in.read(reinterpret_cast<char*>(b), 8);
+    return b[4] | b[5] << 8 | b[6] << 16 | b[7] << 24;
+  };
+  auto header_length = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    unsigned char b[12];
+    in.read(reinterpret_cast<char*>(b), 12);
+    return std::make_pair(b[8] | b[9] << 8, b[10] | b[11] << 8);
+  };
+  for (const bool cut : {true, false}) {
+    SCOPED_TRACE(cut ? "cut in the middle of its last record" : "a header claiming 5,400 records");
+    Office o;
+    const fs::path data = o.previous / "SOCDATOS.DBF";
+    const int stated = header_count(data);
+    ASSERT_GE(stated, 2);
+    const auto [head, record] = header_length(data);
+    std::string expected;
+    if (cut) {
+      // The file ends half way through its last record: it holds stated - 1 whole ones.
+      fs::resize_file(data, static_cast<std::uintmax_t>(head + (stated - 1) * record + record / 2));
+      expected = "(" + std::to_string(stated - 1) + " DE " + std::to_string(stated) + " REGISTROS)";
+    } else {
+      std::fstream f(data, std::ios::in | std::ios::out | std::ios::binary);
+      const unsigned char n[4] = {0x18, 0x15, 0, 0};  // 5,400 = 0x1518
+      f.seekp(4);
+      f.write(reinterpret_cast<const char*>(n), 4);
+      expected = "(" + std::to_string(stated) + " DE 5.400 REGISTROS)";
+    }
+    const auto before = snapshot(o.folder.dir);
+    const utilities::TransferResult r = utilities::transfer(o.ctx, "DORV21");
+    EXPECT_FALSE(r.status);
+    EXPECT_NE(r.status.file().find("SOCDATOS.DBF"), std::string::npos) << r.status.error();
+    EXPECT_EQ(text::utf8(r.status.reason()), "ESTÁ DAÑADO " + expected);
+    EXPECT_EQ(snapshot(o.folder.dir), before);
+    EXPECT_TRUE(o.ctx.sections().exists("DATOS", 9, "B ")) << "the tables are open again, on the same data";
+  }
+}
+
 TEST(Transfer, AnotherWorkstationAtWorkRefusesItAtOnce) {
   Office o;
   // The other workstation has the data table open.
