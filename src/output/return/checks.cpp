@@ -46,6 +46,7 @@ void tax_number(const Company& c, Texts& out) {
 }
 
 void period(const Company& c, Texts& out) {
+  if (trimmed(c.field("PERIODO")).empty()) out.push_back("TIPO DE PERIODO IMPOSITIVO EN BLANCO");
   if (c.perini.empty() || c.perfin.empty()) {
     out.push_back(cp("PERIODO IMPOSITIVO SIN FECHA DE INICIO O DE FIN"));
     return;

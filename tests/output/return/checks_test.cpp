@@ -78,6 +78,8 @@ const Fault kFaults[] = {
     {"period of twelve months and a day",
      [](Company& c) { c.perfin = value::Date::from_ymd(2023, 1, 1); }, "PER", true,
      "PERIODO IMPOSITIVO DE MÁS DE 12 MESES: 01-01-22 A 01-01-23"},
+    {"no type of period", [](Company& c) { c.fields["PERIODO"] = " "; }, "PER", true,
+     "TIPO DE PERIODO IMPOSITIVO EN BLANCO"},
     {"period of the year before",
      [](Company& c) {
        c.perini = value::Date::from_ymd(2021, 7, 1);
