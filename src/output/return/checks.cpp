@@ -89,9 +89,10 @@ void result_in_distribution(const Company& c, Texts& out) {
     out.push_back(cp("RESULTADO DE PÉRDIDAS Y GANANCIAS ") + amount(r) + cp(" <> BASE DE LA DISTRIBUCIÓN ") + amount(d));
 }
 
-// The base (slots 1 to 3) is all applied (slots 4 to 11).
+// The base (slots 1 to 3) is all applied: slots 4 to 11, and what is left as the remainder
+// (slot 12, which the screen works out and imported data may not).
 void distribution(const Company& c, Texts& out) {
-  const double base = total(c.ws.A_DIST1, 1, 3), applied = total(c.ws.A_DIST1, 4, 11);
+  const double base = total(c.ws.A_DIST1, 1, 3), applied = total(c.ws.A_DIST1, 4, 12);
   if (differ(base, applied))
     out.push_back(cp("DISTRIBUCIÓN DEL RESULTADO: BASE ") + amount(base) + cp(" <> APLICACIÓN ") + amount(applied) +
                   " (DIFERENCIA " + amount(base - applied) + ")");

@@ -54,6 +54,11 @@ TEST(CompanyCheck, CleanCompanyHasNoFinding) {
   c.ws.A_PASI1[0] = 100000.00;
   c.ws.A_PASI1[2] = -97000.00;
   EXPECT_TRUE(check_company(c).empty());
+  // Part of the result left as remainder: 46,000.00 applied and 1,000.00 in slot 12.
+  c = clean();
+  c.ws.A_DIST1[9] = 46000.00;
+  c.ws.A_DIST1[11] = 1000.00;
+  EXPECT_TRUE(check_company(c).empty());
 }
 
 struct Fault {
@@ -108,6 +113,7 @@ const Fault kFaults[] = {
        c.ws.A_DIST1[9] = 46000.00;
      },
      "RES2", true, "RESULTADO DE PÉRDIDAS Y GANANCIAS 47.000,00 <> BASE DE LA DISTRIBUCIÓN 46.000,00"},
+    // The cent neither applied nor left as the remainder of slot 12.
     {"distribution a cent short", [](Company& c) { c.ws.A_DIST1[9] = 46999.99; }, "DIS", true,
      "DISTRIBUCIÓN DEL RESULTADO: BASE 47.000,00 <> APLICACIÓN 46.999,99 (DIFERENCIA 0,01)"},
     {"data saved after the liquidation", [](Company& c) { c.fields["ESTADO"] = "  "; }, "LIQ", true,
