@@ -192,48 +192,59 @@ void address(const Company& c, Texts& out) {
 
 // ---- The table ----------------------------------------------------------------------------
 
+// `accounts`: the rule concerns the annual accounts too, and is checked before the deposit.
 struct Rule {
   const char* code;
   Severity severity;
   const char* page;
   const char* box;
   void (*find)(const Company&, Texts&);
+  bool accounts;
 };
 
 constexpr Severity E = Severity::Error;
 constexpr Severity W = Severity::Warning;
 
 const Rule kRules[] = {
-    {"NIF", E, "1 ", "", tax_number},
-    {"PER", E, "1 ", "", period},
-    {"BAL1", E, "6 ", "00252", balance_current},
-    {"BAL2", E, "6 ", "00252", balance_previous},
-    {"RES1", E, "8 ", "00500", result_in_balance},
-    {"RES2", E, "2D", "", result_in_distribution},
-    {"DIS", E, "2D", "", distribution},
-    {"LIQ", E, "", "", liquidation},
-    {"IBAN", E, "", "", account},
-    {"NEG", E, "", "", unsigned_negative},
-    {"NIFL", E, "2 ", "", list_tax_numbers},
-    {"PCT", E, "2 ", "", shares},
-    {"DISO", W, "5 ", "00185", equity_below_half},
-    {"ADM", W, "2 ", "", administrators},
-    {"CNAE", W, "1 ", "", activity},
-    {"DOM", W, "", "", address},
+    {"NIF", E, "1 ", "", tax_number, true},
+    {"PER", E, "1 ", "", period, false},
+    {"BAL1", E, "6 ", "00252", balance_current, true},
+    {"BAL2", E, "6 ", "00252", balance_previous, true},
+    {"RES1", E, "8 ", "00500", result_in_balance, true},
+    {"RES2", E, "2D", "", result_in_distribution, true},
+    {"DIS", E, "2D", "", distribution, true},
+    {"LIQ", E, "", "", liquidation, false},
+    {"IBAN", E, "", "", account, false},
+    {"NEG", E, "", "", unsigned_negative, false},
+    {"NIFL", E, "2 ", "", list_tax_numbers, true},
+    {"PCT", E, "2 ", "", shares, true},
+    {"DISO", W, "5 ", "00185", equity_below_half, true},
+    {"ADM", W, "2 ", "", administrators, true},
+    {"CNAE", W, "1 ", "", activity, false},
+    {"DOM", W, "", "", address, true},
 };
 
 }  // namespace
 
-std::vector<Finding> check_company(const Company& company) {
+namespace {
+
+std::vector<Finding> check(const Company& company, bool accounts_only) {
   std::vector<Finding> findings;
   Texts texts;
   for (const Rule& rule : kRules) {
+    if (accounts_only && !rule.accounts) continue;
     texts.clear();
     rule.find(company, texts);
     for (std::string& t : texts) findings.push_back({rule.code, rule.severity, rule.page, rule.box, std::move(t)});
   }
   return findings;
 }
+
+}  // namespace
+
+std::vector<Finding> check_company(const Company& company) { return check(company, false); }
+
+std::vector<Finding> check_accounts(const Company& company) { return check(company, true); }
 
 bool has_errors(const std::vector<Finding>& findings) {
   for (const Finding& f : findings)

@@ -32,6 +32,11 @@ struct Finding {
 // Every finding of the company, in the order of the rule table; nothing for a clean company.
 std::vector<Finding> check_company(const Company& company);
 
+// The findings of the rules that concern the annual accounts (the tax number, the balance
+// sheet, the result and its distribution, the lists, the equity, the administrators and the
+// address), checked before the deposit.
+std::vector<Finding> check_accounts(const Company& company);
+
 // Whether any finding is an error.
 bool has_errors(const std::vector<Finding>& findings);
 

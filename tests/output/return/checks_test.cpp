@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -184,6 +185,21 @@ TEST(CompanyCheck, EachFaultGivesExactlyItsFinding) {
     EXPECT_EQ(utf8(found[0].text), f.text) << f.what;
     EXPECT_EQ(output::ret::has_errors(found), f.error) << f.what;
   }
+}
+
+// Before the deposit only the rules of the accounts count: not the liquidation, the period,
+// the account or the activity code of the return.
+TEST(CompanyCheck, TheDepositChecksTheAccountsOnly) {
+  const std::vector<std::string> of_accounts = {"NIF", "BAL1", "BAL2", "RES1", "RES2", "DIS", "NIFL", "PCT",
+                                                "DISO", "ADM", "DOM"};
+  for (const Fault& f : kFaults) {
+    Company c = clean();
+    f.make(c);
+    const bool counts = std::find(of_accounts.begin(), of_accounts.end(), f.code) != of_accounts.end();
+    EXPECT_EQ(codes(output::ret::check_accounts(c)), counts ? std::vector<std::string>{f.code} : std::vector<std::string>{})
+        << f.what;
+  }
+  EXPECT_TRUE(output::ret::check_accounts(clean()).empty());
 }
 
 TEST(CompanyCheck, NegativeAmountWhereTheBoxHasNoSign) {
