@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "entry/accounts_fixture.h"
@@ -130,6 +132,24 @@ TEST(CheckView, TheReviewShowsTheFindingsOrSaysThereAreNone) {
   EXPECT_TRUE(clean.seen("SIN ERRORES NI AVISOS: LA DECLARACIÓN PUEDE PRESENTARSE"));
   EXPECT_FALSE(clean.seen("AVISO "));
   EXPECT_EQ(clean.term.pending(), 0u);
+}
+
+// Printed into the review text file (Windows code page) and opened in the viewer.
+TEST(CheckView, TheFindingsIntoTheTextFile) {
+  Checked c;
+  c.mend();
+  c.ctx.folder = c.folder.dir.string();
+  c.ctx.mem["MMEMIMPWIN"] = std::string("+");
+  ::setenv("DORVANE_VISOR", "true", 1);
+  c.type("+").type("C ").type("-");
+  review::VISUASOC(c.ctx);
+  ::unsetenv("DORVANE_VISOR");
+  std::ifstream in(c.folder.dir / "VISSOCIE.TXT", std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(file.find("COMPROBAR DECLARACI\xD3N"), std::string::npos) << file;
+  EXPECT_NE(file.find("AVISO ADM  P\xC1G. 2  SIN ADMINISTRADORES"), std::string::npos) << file;
+  EXPECT_NE(file.find("0 ERRORES, 3 AVISOS"), std::string::npos) << file;
+  EXPECT_EQ(c.term.pending(), 0u);
 }
 
 // Many findings run over several screens: a key between them, End leaves.
