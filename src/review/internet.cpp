@@ -2,11 +2,13 @@
 
 #include <filesystem>
 
+#include "review/check_view.h"
 #include "review/lines.h"
 
 #include "core/cp850.h"
 #include "entry/entry.h"
 #include "entry/identification.h"
+#include "output/return/checks.h"
 #include "output/return/company.h"
 #include "output/return/internet_file.h"
 #include "shell/kit.h"
@@ -78,6 +80,11 @@ bool prepare(shell::Context& ctx, std::string_view list, const std::vector<outpu
   // The field check against the agency's design is of the program's own pages; a table of
   // other pages (a test's) is built as it stands.
   const bool design = &table == &output::ret::pages();
+  // The return is checked first: an error writes nothing, a warning is the user's to accept.
+  if (design && !findings_allow(ctx, output::ret::check_company(company), "EL FICHERO")) {
+    shell::clear_message(ctx);
+    return false;
+  }
   const xbase::Result<std::string> file = output::ret::F_CREAFICH(company, list, table, design);
   if (!file) {
     // A page the program cannot write as the agency's design says, or a return that cannot be

@@ -2,6 +2,7 @@
 #include "core/cp850.h"
 #include "entry/entry.h"
 #include "output/return/internet_file.h"
+#include "review/check_view.h"
 #include "review/internet.h"
 #include "review/review.h"
 #include "review/views.h"
@@ -77,6 +78,7 @@ void draw_menu(shell::Context& ctx, bool printing, const std::string& codes) {
       {16, "23", "[23] Fusiones, Escisiones, Canjes"},
       {17, "24", "[24] Agrup.Inter.Econ./UTE"},
       {18, "26", "[26] Tributación Conjunta"},
+      {19, nullptr, "[C ] Comprobar Declaración"},
       {20, nullptr, "[P ] Preparación Fichero Internet"},
       {21, nullptr, "[E ]      \"         \"       \"     con Estado de Cambios"},
   };
@@ -191,7 +193,7 @@ void VISUASOC(shell::Context& ctx) {
     ctx.mem["MMEMLASER"] = std::string(printing ? "+" : "-");
     ctx.MOPCION = printing ? "3" : "2";
     draw_menu(ctx, printing, codes);
-    const std::string accepted = codes + "P E " + (printing ? "00" : "") + "+ - ";
+    const std::string accepted = codes + "C P E " + (printing ? "00" : "") + "+ - ";
     const std::string page = ask_page(ctx, printing, accepted);
     if (page == "- ") {
       shell::clear_message(ctx);
@@ -207,6 +209,11 @@ void VISUASOC(shell::Context& ctx) {
     }
     if (printing && !wait_for_printer(ctx)) {
       printing = false;
+      continue;
+    }
+    if (page == "C ") {
+      run_request(ctx, printing, text::cp850("COMPROBACIÓN DE LA DECLARACIÓN"),
+                  {{company_heading(ctx) + "  COMPROBAR DECLARACION", VISCOMPR}});
       continue;
     }
     const std::string message = page == "00" ? "TODAS LAS PAGINAS" : "PAGINA " + page;

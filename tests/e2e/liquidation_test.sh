@@ -20,7 +20,7 @@ wait_for "Pulse cualquier tecla"
 type x; wait_for "MENU DE DORVANE-22"
 type 1; wait_for "¿ EMPRESA ?"
 type +; wait_for "Nueva Alta"
-key NPage NPage; type B12345678; key Enter; type "ACME, S.L."; key Enter
+key NPage NPage; type B12345674; key Enter; type "ACME, S.L."; key Enter
 key NPage NPage NPage; wait_for "¿ CORRECTO ?"
 key Enter; wait_for "Alta Número"
 type +; wait_for "ACTIVIDADES DE LA ENTIDAD"
@@ -100,7 +100,7 @@ type -; wait_for "[9] Cuentas Anuales"
 
 # [8] the review: page 12 on the screen, block after block, End at the second pause; every
 # page into VISSOCIE.TXT, opened in the pager; then "P " prepares the internet file in
-# AEAT/200 and the return is marked printed.
+# AEAT/200 once its check is accepted, and the return is marked printed.
 type 8; wait_for "VISUALIZAR POR PANTALLA"
 type 12; wait_for "PAGINA 12: LIQUIDACION"
 expect_on_screen "Resultado de la cuenta de pérdidas y ganancias [00500]             100,000.00"
@@ -112,7 +112,13 @@ key q; wait_for "VISUALIZAR POR IMPRESORA"
 grep -qa "PAGINA 12: LIQUIDACION" "$root/DORV22/VISSOCIE.TXT" || { echo "VISSOCIE.TXT lacks page 12"; exit 1; }
 type +; wait_for "VISUALIZAR POR PANTALLA"
 type "P "; wait_for "¿ IMPRIMIR ?"
-type " "; wait_for "¿ MARCAR COMO IMPRESA"
+# The check before the file: no error, the warnings of a company entered without
+# administrators, activity or address; the user goes on.
+type " "; wait_for "COMPROBAR DECLARACIÓN"
+expect_on_screen "AVISO ADM  PÁG. 2  SIN ADMINISTRADORES"
+expect_on_screen "0 ERRORES, 3 AVISOS"
+key Enter; wait_for "¿ CONTINUAR ?"
+type +; wait_for "¿ MARCAR COMO IMPRESA"
 type +; wait_for "[9] Cuentas Anuales"
 expect_estado "[+]" "the internet file prepared and marked printed"
 
@@ -145,7 +151,7 @@ bytes() { dd if="$soc" bs=1 skip="$1" count="$2" 2>/dev/null; }
 at() { grep -obaF -- "$1" "$soc" | head -1 | cut -d: -f1; }
 [[ $(bytes 0 17) == "<T200020220A0000>" ]] || { echo "form tag: $(bytes 0 17)"; exit 1; }
 [[ $(bytes 328 12) == "<T20001000> " ]] || { echo "page 1 tag: $(bytes 328 12)"; exit 1; }
-[[ $(bytes 340 20) == "UB12345678ACME, S.L." ]] || { echo "page 1: $(bytes 340 20)"; exit 1; }
+[[ $(bytes 340 20) == "UB12345674ACME, S.L." ]] || { echo "page 1: $(bytes 340 20)"; exit 1; }
 # Page records: 12 + body + 200 + 12: page "1 " 733, "2 " 2024, "2A" 2657; page "3 " body at
 # 328 + 733 + 2024 + 2657 + 12.
 [[ $(bytes 5754 17) == "00000000010000000" ]] || { echo "page 3: $(bytes 5742 40)"; exit 1; }

@@ -8,12 +8,16 @@ set -euo pipefail
 source "$(dirname "$0")/program_lib.sh" regimes "$@"
 
 # Finishing: finished without printing, the summary's result checked, no bank account; then the
-# internet file prepared from the review and the return marked printed.
+# internet file prepared from the review, its check's warnings accepted, and the return marked
+# printed.
 finish_and_file() {
   finish "$1"
   type 8; wait_for "VISUALIZAR POR PANTALLA"
   type "P "; wait_for "¿ IMPRIMIR ?"
-  type " "; wait_for "¿ MARCAR COMO IMPRESA"
+  # The check's warnings (no administrators, activity or address) accepted.
+  type " "; wait_for "COMPROBAR DECLARACIÓN"
+  key Enter; wait_for "¿ CONTINUAR ?"
+  type +; wait_for "¿ MARCAR COMO IMPRESA"
   type +; wait_for "[9] Cuentas Anuales"
 }
 
@@ -24,7 +28,7 @@ type 1; wait_for "¿ EMPRESA ?"
 
 # ---- Company 1: a cooperative (the rest of the cooperatives, taxed at 20 %) under joint
 # taxation, in a tax group, with a merger.
-new_company B12345678 "COOP, S.COOP."
+new_company B12345674 "COOP, S.COOP."
 type 4; wait_for "TABLA DE TIPOS"
 type 3; wait_for "Rdos.Cooperativos"
 type 20; key Enter; wait_for "¿VALE?"
@@ -90,7 +94,7 @@ finish_and_file "975.00"
 type -; wait_for "¿ EMPRESA ?"
 
 # ---- Company 2: a joint venture taxed through its members: 60 % resident, 40 % not.
-new_company B87654321 "UTE, S.L."
+new_company B87654323 "UTE, S.L."
 type 3; wait_for "TABLA DE TIPOS"
 type 3; wait_for "¿VALE?"
 type " "; wait_for "Grupo fiscal"

@@ -55,7 +55,7 @@ Company load_company(xbase::Workspace& db, std::uint32_t register_recno, const s
   c.number = static_cast<int>(empre.get("NUMERO").number());
   for (const char* name : {"NIF", "NOMBRE", "PERIODO", "CNAE", "TELEFONO", "MUNIC", "PROVI", "CODIGPOS",
                            "NOMBRVIA", "NUMERVIA", "CODIGVIA", "ESCALVIA", "PISOVIA", "PUERTVIA", "TOMO", "FOLIO",
-                           "HOJA"})
+                           "HOJA", "ESTADO", "CUENTA", "MEMORIA"})
     c.fields[name] = empre.get(name).text();
   c.perini = empre.get("PERINI").date();
   c.perfin = empre.get("PERFIN").date();

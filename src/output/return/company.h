@@ -20,7 +20,8 @@ namespace output::ret {
 struct Company {
   int number = 0;
   store::WorkingSet ws;
-  // The register record's fields (NIF, NOMBRE, PERIODO, CNAE, TELEFONO, ...), as stored.
+  // The register record's fields (NIF, NOMBRE, PERIODO, CNAE, TELEFONO, ..., the status codes
+  // ESTADO, CUENTA and MEMORIA), as stored.
   std::map<std::string, std::string> fields;
   value::Date perini, perfin;
   value::Date today;  // the day's date the program started with
