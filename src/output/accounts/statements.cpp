@@ -49,9 +49,14 @@ review::Layout layout(const KeyLines& lines, const std::vector<KeyAmount>& now, 
       review::Row row;
       if (i == 1) row.cells.push_back({kPreviousHeadingColumn, value::Value(std::string("EJERCI.2021"))});
       if (screen[i] != 0) {
+        // Each cell made in place: g++ 12 optimising a braced temporary of the value's variant
+        // warns falsely that its string may be used uninitialised.
         const auto [current, previous] = amounts.at(screen[i]);
-        row.cells.push_back({kCurrentColumn, value::Value(current)});
-        row.cells.push_back({kPreviousColumn, value::Value(previous)});
+        for (const auto& [col, amount] : {std::pair{kCurrentColumn, current}, std::pair{kPreviousColumn, previous}}) {
+          review::Cell& cell = row.cells.emplace_back();
+          cell.col = col;
+          cell.value = value::Value(amount);
+        }
       }
       b.rows.push_back(row);
     }
