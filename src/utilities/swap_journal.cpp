@@ -60,18 +60,6 @@ bool parse(const std::string& text, std::vector<Entry>& entries, bool& older) {
   return ended && !entries.empty();
 }
 
-bool write_fully(int fd, const std::string& bytes) {
-  const char* p = bytes.data();
-  std::size_t n = bytes.size();
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
 
 bool present(const fs::path& p) {
   std::error_code ec;
@@ -117,11 +105,11 @@ xbase::Result<std::unique_ptr<SwapJournal>> SwapJournal::begin(const std::string
   // Written under a name of its own, locked, synced, then put in place: a journal is never
   // seen half-written, nor unlocked while its swap goes on.
   const std::string path = (work / kJournal).string();
-  const std::string temp = path + "." + std::to_string(::getpid()) + ".tmp";
-  const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return failure(temp, errno);
+  std::string temp;
+  const int fd = xbase::create_temporary(path, temp);
+  if (fd < 0) return failure(path, errno);
   Status s;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !write_fully(fd, text) || ::fsync(fd) != 0) s = failure(temp, errno);
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !xbase::write_fully(fd, text) || ::fsync(fd) != 0) s = failure(temp, errno);
   if (s) s = xbase::rename_file(temp, path);
   if (s) s = sync_folder(folder);
   if (!s) {

@@ -35,17 +35,6 @@ int create_beside(const std::string& path, std::string& temp) {
   return -1;
 }
 
-bool write_fully(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
 // Closes the new file and renames it into place (over the old one when `replace`).
 Status place(int fd, const std::string& temp, const std::string& path, bool ok, bool replace, bool sync) {
   int error = ok ? 0 : (errno != 0 ? errno : EIO);
@@ -72,12 +61,25 @@ Status place(int fd, const std::string& temp, const std::string& path, bool ok, 
 
 int create_temporary(const std::string& path, std::string& temporary) { return create_beside(path, temporary); }
 
+bool write_fully(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t n = bytes.size();
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
 Status write_whole_file(const std::string& path, std::string_view bytes, bool replace, bool sync) {
   std::string temp;
   int fd = create_beside(path, temp);
   if (fd < 0) return Status::fail(path, "no se puede crear: " + system_reason(errno));
   errno = 0;
-  bool ok = write_fully(fd, bytes.data(), bytes.size());
+  bool ok = write_fully(fd, bytes);
   return place(fd, temp, path, ok, replace, sync);
 }
 
@@ -98,7 +100,7 @@ Status copy_file(const std::string& from, const std::string& to) {
     ssize_t n = ::read(in, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) { ok = n == 0; break; }
-    if (!write_fully(out, buf, static_cast<std::size_t>(n))) { ok = false; break; }
+    if (!write_fully(out, std::string_view(buf, static_cast<std::size_t>(n)))) { ok = false; break; }
   }
   ::close(in);
   if (Status s = place(out, temp, to, ok, true, false); !s)

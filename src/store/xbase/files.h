@@ -23,6 +23,10 @@ bool file_exists(const std::string& path);
 // exclusively and never through a link; its descriptor, or -1 with errno set.
 int create_temporary(const std::string& path, std::string& temporary);
 
+// Writes all of `bytes` at the descriptor's position, going on after interruptions; false
+// (errno set) when the system refuses a write.
+bool write_fully(int fd, std::string_view bytes);
+
 Status write_whole_file(const std::string& path, std::string_view bytes, bool replace, bool sync);
 
 }  // namespace xbase
