@@ -22,7 +22,7 @@
 #include "app/startup.h"
 #include "store/tables.h"
 #include "store/working_set.h"
-#include "output/accounts/deposit.h"
+#include "review/accounts/deposit.h"
 #include "output/return/internet_file.h"
 #include "review/review.h"
 #include "utilities/transfer.h"
@@ -216,10 +216,10 @@ void BM_WriteDepositFiles(benchmark::State& state) {
   fs::create_directories(kFolder + "/MEMORIAS");
   fs::create_directories(kFolder + "/CERTIFIC");
   for (auto _ : state) {
-    const output::accounts::DepositFiles f = output::accounts::deposit_files(d.ctx, '1');
+    const review::accounts::DepositFiles f = review::accounts::deposit_files(d.ctx, '1');
     if (!output::ret::write_whole(dir + "/DEPOSITO.XML", f.xml) ||
-        !output::ret::write_whole(output::accounts::notes_path(d.ctx, 500), f.notes) ||
-        !output::ret::write_whole(output::accounts::certificate_path(d.ctx, 500), f.certificate))
+        !output::ret::write_whole(review::accounts::notes_path(d.ctx, 500), f.notes) ||
+        !output::ret::write_whole(review::accounts::certificate_path(d.ctx, 500), f.certificate))
       std::abort();
   }
 }

@@ -20,9 +20,10 @@ declare -A uses=(
   [tax/screens]="core console store/xbase store shell entry tax output/return"
   [review]="core console store/xbase store shell entry tax tax/screens output/return"
   [output/return]="core store/xbase store tax"
-  [output/accounts]="core console store/xbase store shell entry tax review output/return"
-  [utilities]="core console store/xbase store shell entry tax review output/return output/accounts"
-  [app]="core console store/xbase store shell entry tax tax/screens review output/return output/accounts utilities"
+  [output/accounts]="core store/xbase store tax output/return"
+  [review/accounts]="core console store/xbase store shell entry tax review output/return output/accounts"
+  [utilities]="core console store/xbase store shell entry tax review output/return output/accounts review/accounts"
+  [app]="core console store/xbase store shell entry tax tax/screens review output/return output/accounts review/accounts utilities"
 )
 
 # The layer of a path relative to SRC: its longest leading folder that is a layer.

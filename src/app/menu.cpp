@@ -5,7 +5,7 @@
 #include "app/startup.h"
 #include "entry/identification.h"
 #include "shell/company_prompt.h"
-#include "output/accounts/accounts.h"
+#include "review/accounts/accounts.h"
 #include "review/review.h"
 #include "tax/screens/screens.h"
 #include "utilities/listings.h"
@@ -41,7 +41,7 @@ void prepare_declarations(Context& ctx) {
     menu_title(ctx, " 1.- PREPARAR DECLARACIONES ");
     if (shell::F_RENTA(ctx) == "-") return;
     entry::F_SOCENTRA(ctx, {.other_tax_data = tax::screens::ENTRASOC, .return_review = review::VISUASOC,
-                                 .accounts_review = output::accounts::VISUACUE});
+                                 .accounts_review = review::accounts::VISUACUE});
   }
 }
 

@@ -10,12 +10,12 @@
 #include "core/cp850.h"
 #include "core/money.h"
 #include "entry/notes.h"
-#include "output/accounts/views.h"
+#include "review/accounts/views.h"
 #include "review/views.h"
 #include "output/return/record_text.h"
 #include "review/internet.h"
 
-namespace output::accounts {
+namespace review::accounts {
 
 using output::ret::Company;
 using review::Cell;
@@ -171,4 +171,4 @@ std::string company_address(const Company& c) {
                          c.field("CODIGVIA"), c.field("NOMBRVIA"), c.field("NUMERVIA")});
 }
 
-}  // namespace output::accounts
+}  // namespace review::accounts

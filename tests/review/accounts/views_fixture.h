@@ -12,12 +12,12 @@
 #include "console/keys.h"
 #include "core/cp850.h"
 #include "entry/accounts_fixture.h"
-#include "output/accounts/views.h"
+#include "review/accounts/views.h"
 #include "review/internet.h"
 
 namespace testing_accounts_views {
 
-using output::accounts::ViewLine;
+using review::accounts::ViewLine;
 using testing_accounts::Rows;
 
 // `t` written from position `pos` (1-based) of a text record, blanks before it.

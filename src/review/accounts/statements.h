@@ -9,7 +9,7 @@
 #include "output/return/company.h"
 #include "review/page_layout.h"
 
-namespace output::accounts {
+namespace review::accounts {
 
 // Columns of the current and previous year's amounts, and of the previous year's heading.
 inline constexpr int kCurrentColumn = 52;
@@ -25,4 +25,4 @@ const KeyLines& result_lines();
 review::Layout balance_layout(const output::ret::Company& c);
 review::Layout result_layout(const output::ret::Company& c);
 
-}  // namespace output::accounts
+}  // namespace review::accounts

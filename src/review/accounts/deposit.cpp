@@ -1,4 +1,4 @@
-#include "output/accounts/deposit.h"
+#include "review/accounts/deposit.h"
 
 #include <sys/stat.h>
 
@@ -8,15 +8,15 @@
 #include "core/cp850.h"
 #include "entry/entry.h"
 #include "entry/identification.h"
-#include "output/accounts/accounts.h"
-#include "output/accounts/views.h"
+#include "review/accounts/accounts.h"
+#include "review/accounts/views.h"
 #include "output/return/internet_file.h"
 #include "review/internet.h"
 #include "shell/kit.h"
 #include "shell/viewer.h"
 #include "store/sections.h"
 
-namespace output::accounts {
+namespace review::accounts {
 
 std::string three_digits(int company) {
   char buf[16];
@@ -180,4 +180,4 @@ void DEPOSDIG(shell::Context& ctx, char kind) {
   shell::clear_message(ctx);
 }
 
-}  // namespace output::accounts
+}  // namespace review::accounts

@@ -14,7 +14,14 @@
 #include "review/page_layout.h"
 #include "shell/context.h"
 
-namespace output::accounts {
+namespace review::accounts {
+
+// The deposit's keys and texts, made below the review.
+using output::accounts::KeyAmount;
+using output::accounts::balance_keys;
+using output::accounts::result_keys;
+using output::accounts::distribution_keys;
+using output::accounts::previous_code;
 
 // Balance sheet (block "cb") and profit and loss (block "cp"): one line per registry key, the
 // current year at column 52 and the previous one at column 65 (statements.cpp).
@@ -87,4 +94,4 @@ std::vector<review::Row> administrator_rows(const output::ret::Company& c);
 // paper).
 std::vector<ViewLine> certificate_lines(const output::ret::Company& c, char presentation);
 
-}  // namespace output::accounts
+}  // namespace review::accounts

@@ -7,13 +7,13 @@
 #include "core/cp850.h"
 #include "core/money.h"
 #include "entry/accounts_texts.h"
-#include "output/accounts/views.h"
+#include "review/accounts/views.h"
 #include "output/return/record_text.h"
 #include "review/internet.h"
 #include "review/views.h"
 #include "store/codes.h"
 
-namespace output::accounts {
+namespace review::accounts {
 
 using output::ret::Company;
 using output::ret::positions;
@@ -139,4 +139,4 @@ void VISCUR(shell::Context& ctx, review::Lines& lines) {
   review::F_CORTAR(ctx, lines);
 }
 
-}  // namespace output::accounts
+}  // namespace review::accounts

@@ -7,8 +7,8 @@
 #include "console/keys.h"
 #include "core/cp850.h"
 #include "entry/accounts_fixture.h"
-#include "output/accounts/views_fixture.h"
-#include "output/accounts/views.h"
+#include "review/accounts/views_fixture.h"
+#include "review/accounts/views.h"
 #include "review/internet.h"
 
 namespace {
@@ -31,7 +31,7 @@ TEST(ReportView, TheCompanyAndTheReportAtTheirColumns) {
   ASSERT_TRUE(d.ctx.sections().write_text(Company::kCompany, "IG",
                                           {"VENTAS EN AUMENTO", "SEGUNDA LINEA", "SIN ACONTECIMIENTOS", "", "", "",
                                            "NO HAY I+D", "NI ACCIONES PROPIAS"}));
-  const std::vector<Rows> screens = d.run([](auto& ctx, auto& lines) { output::accounts::VISCUI(ctx, lines); });
+  const std::vector<Rows> screens = d.run([](auto& ctx, auto& lines) { review::accounts::VISCUI(ctx, lines); });
   // The nineteen lines fill one screen, rows 3 to 21, and the view waits once at the end.
   ASSERT_EQ(screens.size(), 1u);
   const Rows& s = screens[0];
@@ -72,7 +72,7 @@ TEST(ReportView, TheCompanyAndTheReportAtTheirColumns) {
 
 TEST(ReportView, NothingWithoutTheReport) {
   Company d;
-  const std::vector<Rows> screens = d.run([](auto& ctx, auto& lines) { output::accounts::VISCUI(ctx, lines); });
+  const std::vector<Rows> screens = d.run([](auto& ctx, auto& lines) { review::accounts::VISCUI(ctx, lines); });
   EXPECT_TRUE(screens.empty());
 }
 
@@ -94,7 +94,7 @@ TEST(AdministratorsView, RolesAppointmentsAndTenEntriesAScreen) {
     i4.push_back("");
   }
   ASSERT_TRUE(d.ctx.sections().write_list(Company::kCompany, "I4", i4, true));
-  const std::vector<Rows> screens = d.run([](auto& ctx, auto& lines) { output::accounts::VISCUR(ctx, lines); });
+  const std::vector<Rows> screens = d.run([](auto& ctx, auto& lines) { review::accounts::VISCUR(ctx, lines); });
   // Thirteen entries listed: ten on the first screen, three on the second.
   ASSERT_EQ(screens.size(), 2u);
   const Rows& first = screens[0];
@@ -136,7 +136,7 @@ TEST(AdministratorsView, EndAtThePauseEndsTheList) {
   d.keys({console::key::kEnd});
   review::Lines lines;
   lines.MLIN = 2;
-  output::accounts::VISCUR(d.ctx, lines);
+  review::accounts::VISCUR(d.ctx, lines);
   EXPECT_TRUE(lines.ended);
   EXPECT_EQ(d.term.screens().size(), 1u);
   EXPECT_EQ(d.term.pending(), 0u);
@@ -148,7 +148,7 @@ TEST(ReportView, EveryValueOnItsCaptionsLine) {
   ASSERT_TRUE(d.ctx.sections().write_text(Company::kCompany, "IG", std::vector<std::string>(8, std::string(60, 'X'))));
   review::Lines read;
   const output::ret::Company& c = review::read_company(d.ctx, read);
-  expect_captions(d.texts.block("IG", 0), output::accounts::report_lines(c), "IG");
+  expect_captions(d.texts.block("IG", 0), review::accounts::report_lines(c), "IG");
 }
 
 }  // namespace

@@ -7,13 +7,13 @@
 #include "console/keys.h"
 #include "core/cp850.h"
 #include "entry/accounts_fixture.h"
-#include "output/accounts/views.h"
+#include "review/accounts/views.h"
 #include "review/internet.h"
 
 namespace {
 
 using output::accounts::KeyAmount;
-using output::accounts::NotesPage;
+using review::accounts::NotesPage;
 using testing_accounts::Desk;
 using testing_accounts::record;
 using testing_accounts::Rows;
@@ -57,7 +57,7 @@ struct Notes : Desk {
     term.record_screens(true);
     for (int k : answers) keys({k});
     lines.MLIN = 2;
-    output::accounts::F_VISCUM1(ctx, lines);
+    review::accounts::F_VISCUM1(ctx, lines);
     std::vector<Rows> out;
     for (const std::string& s : term.screens()) out.emplace_back(s);
     return out;
@@ -74,7 +74,7 @@ struct Notes : Desk {
     ctx.printer.set_memory();
     review::Lines lines;
     lines.output = review::Output::TextFile;
-    output::accounts::F_VISCUM1(ctx, lines);
+    review::accounts::F_VISCUM1(ctx, lines);
     review::flush_line(ctx, lines);
     const std::string file = ctx.printer.take();
     std::vector<std::string> out;
@@ -171,7 +171,7 @@ TEST(NotesView, TheDistributionLinesCarryTheirKeysOfBothYears) {
   // Keys 91000 to 91012 one a line in order; a key not given reads as zero.
   const std::vector<KeyAmount> current = {{91000, 3750}, {91004, 3750}, {91005, 375}, {91012, 3750}};
   const std::vector<KeyAmount> previous = {{91004, 1200.5}, {91000, 1200.5}};
-  const std::vector<review::Row> rows = output::accounts::distribution_rows(current, previous);
+  const std::vector<review::Row> rows = review::accounts::distribution_rows(current, previous);
   ASSERT_EQ(rows.size(), 13u);
   struct Case {
     std::size_t line;
@@ -189,7 +189,7 @@ TEST(NotesView, TheDistributionLinesCarryTheirKeysOfBothYears) {
   // (91000-91004) on records 58-62, the heading "Aplicación a", the application (91005-91012)
   // on records 64-71.
   Notes d;
-  const std::vector<NotesPage> pages = output::accounts::notes_layout(review::read_company(d.ctx));
+  const std::vector<NotesPage> pages = review::accounts::notes_layout(review::read_company(d.ctx));
   const std::vector<std::string>& me = d.texts.block("ME", 0).lines;
   const NotesPage& page = pages.at(3);
   struct Line {
@@ -202,7 +202,7 @@ TEST(NotesView, TheDistributionLinesCarryTheirKeysOfBothYears) {
                         {7, "   Reserva legal"},
                         {14, "   Total aplicación"}};
   for (const Line& l : lines) {
-    const output::accounts::NotesLine& line = page.at(l.at);
+    const review::accounts::NotesLine& line = page.at(l.at);
     EXPECT_EQ(line.key, "ME");
     EXPECT_EQ(text::utf8(text::rtrim(me.at(static_cast<std::size_t>(line.record)))), l.caption);
     EXPECT_EQ(line.row.cells.size(), l.at == 6 ? 0u : 2u) << l.caption;
@@ -212,13 +212,13 @@ TEST(NotesView, TheDistributionLinesCarryTheirKeysOfBothYears) {
 TEST(NotesView, EveryFigureStandsAfterItsCaption) {
   Notes d;
   d.fill_tables();
-  const std::vector<NotesPage> pages = output::accounts::notes_layout(review::read_company(d.ctx));
+  const std::vector<NotesPage> pages = review::accounts::notes_layout(review::read_company(d.ctx));
   ASSERT_EQ(pages.size(), kPages);
   std::size_t values = 0;
   std::map<std::string, std::vector<int>> written;  // the records of each block, in order
   for (const NotesPage& page : pages) {
     EXPECT_LE(page.size(), 19u) << "a page fits rows 3 to 21";
-    for (const output::accounts::NotesLine& line : page) {
+    for (const review::accounts::NotesLine& line : page) {
       written[line.key].push_back(line.record);
       const std::vector<std::string>& block = d.texts.block(line.key, 0).lines;
       ASSERT_LT(static_cast<std::size_t>(line.record), block.size()) << line.key;

@@ -7,8 +7,8 @@
 #include "console/keys.h"
 #include "core/cp850.h"
 #include "entry/accounts_fixture.h"
-#include "output/accounts/views_fixture.h"
-#include "output/accounts/views.h"
+#include "review/accounts/views_fixture.h"
+#include "review/accounts/views.h"
 #include "review/lines.h"
 #include "review/internet.h"
 
@@ -21,7 +21,7 @@ std::vector<std::string> text_file(Company& d, char presentation) {
   d.ctx.printer.set_memory();
   review::Lines lines;
   lines.output = review::Output::TextFile;
-  output::accounts::VISCUC(d.ctx, lines, presentation);
+  review::accounts::VISCUC(d.ctx, lines, presentation);
   review::flush_line(d.ctx, lines);
   const std::string file = d.ctx.printer.take();
   std::vector<std::string> out;
@@ -154,7 +154,7 @@ TEST(CertificateView, EndEndsItOnTheScreen) {
   d.keys({console::key::kEnd});
   review::Lines lines;
   lines.MLIN = 2;
-  output::accounts::VISCUC(d.ctx, lines, '1');
+  review::accounts::VISCUC(d.ctx, lines, '1');
   EXPECT_TRUE(lines.ended);
   ASSERT_EQ(d.term.screens().size(), 1u);
   const Rows s(d.term.screens()[0]);
@@ -166,7 +166,7 @@ TEST(CertificateView, EndEndsItOnTheScreen) {
   Company again;
   administrators(again);
   ASSERT_TRUE(again.ctx.sections().write_text(Company::kCompany, "CJ", {certificate('3', "1")}));
-  const std::vector<Rows> screens = again.run([](auto& ctx, auto& l) { output::accounts::VISCUC(ctx, l, '1'); });
+  const std::vector<Rows> screens = again.run([](auto& ctx, auto& l) { review::accounts::VISCUC(ctx, l, '1'); });
   ASSERT_EQ(screens.size(), 2u);
   EXPECT_EQ(screens[1].at(3, 1, 12), "que comprend");
 }
@@ -178,7 +178,7 @@ TEST(CertificateView, LongNamesGoOnOnTheNextLine) {
   const std::string a(35, 'A'), b(35, 'B'), z(35, 'Z');
   c.texts["I4"] = {rec({{11, a}, {47, "1"}, {49, "+"}}), "", rec({{11, b}, {47, "2"}, {49, "+"}}), "",
                    rec({{11, z}, {47, "3"}, {49, "+"}}), ""};
-  const std::vector<ViewLine> page = output::accounts::certificate_lines(c, '0');
+  const std::vector<ViewLine> page = review::accounts::certificate_lines(c, '0');
   // Line 2 ("Don") at column 5 holds 75 characters: A + " y don " + B = 35 + 7 + 35 = 77 does
   // not fit, A + " y don" = 41 does; line 3 takes B + " y don " + Z = 35 + 7 + 35 = 77 of its 79.
   ASSERT_EQ(page[2].cells.size(), 1u);
@@ -202,7 +202,7 @@ TEST(CertificateView, EveryValueOnItsCaptionsLine) {
           {certificate(model, "2"), std::string(60, 'A'), std::string(60, 'B'), std::string(60, 'C'), std::string(60, 'D')}));
       review::Lines read;
       const output::ret::Company& c = review::read_company(d.ctx, read);
-      expect_captions(d.texts.block("CJ", 0), output::accounts::certificate_lines(c, presentation),
+      expect_captions(d.texts.block("CJ", 0), review::accounts::certificate_lines(c, presentation),
                       std::string("CJ model ") + model + " presentation " + presentation);
     }
 }

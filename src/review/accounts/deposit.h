@@ -8,7 +8,9 @@
 #include "output/accounts/xml.h"
 #include "shell/context.h"
 
-namespace output::accounts {
+namespace review::accounts {
+
+using output::accounts::Presenter;
 
 // The company number as the deposit's names carry it: three digits, leading zeros.
 std::string three_digits(int company);
@@ -31,4 +33,4 @@ struct DepositFiles {
 };
 DepositFiles deposit_files(shell::Context& ctx, char presentation);
 
-}  // namespace output::accounts
+}  // namespace review::accounts

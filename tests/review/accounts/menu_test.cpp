@@ -1,12 +1,12 @@
 // The review menu of the annual accounts: the pages offered by the sections the company has,
 // all of them on paper into the review text file, and the way to the deposit.
 
-#include "output/accounts/accounts.h"
+#include "review/accounts/accounts.h"
 
 #include <gtest/gtest.h>
 
 #include "console/keys.h"
-#include "output/accounts/deposit_fixture.h"
+#include "review/accounts/deposit_fixture.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ TEST(AccountsMenu, TheReportAndTheCertificateOnlyWhenTheyExist) {
   // "I" and "C" refused (the warning each), then "-".
   d.type("I").type("C").type("-");
   int before = d.term.bells();
-  output::accounts::VISUACUE(d.ctx);
+  review::accounts::VISUACUE(d.ctx);
   EXPECT_EQ(d.term.pending(), 0u);
   EXPECT_GE(d.term.bells() - before, 2 + 1) << "two refusals and the prompt's own signal";
   EXPECT_EQ(item(d, 6), "»[1] Balance                      ");
@@ -35,7 +35,7 @@ TEST(AccountsMenu, TheReportAndTheCertificateOnlyWhenTheyExist) {
   ASSERT_TRUE(d.ctx.sections().write_list(DepositDesk::kCompany, "IG", {"INFORME"}, true));
   ASSERT_TRUE(d.ctx.sections().write_list(DepositDesk::kCompany, "CJ", {"5MADRID"}, true));
   d.type("-");
-  output::accounts::VISUACUE(d.ctx);
+  review::accounts::VISUACUE(d.ctx);
   EXPECT_EQ(item(d, 10), "»[I] Informe de Gestión           ");
   EXPECT_EQ(item(d, 11), "»[C] Certificación de Junta       ");
 }
@@ -46,7 +46,7 @@ TEST(AccountsMenu, AllPagesOnPaperIntoTheTextFile) {
   d.term.record_screens(true);
   // Printer mode, "0", the presentation "1", then "-": pages 1, 2, 3, M, I, C and R.
   d.type("+").type("0").type("1").type("-");
-  output::accounts::VISUACUE(d.ctx);
+  review::accounts::VISUACUE(d.ctx);
   EXPECT_EQ(d.term.pending(), 0u);
   EXPECT_TRUE(d.shown(" 1.9.- CUENTAS VISUALIZAR POR IMPRESORA "));
   EXPECT_TRUE(d.shown("PRESENTACION  [ ]  [1] Soporte Digital / [2] Telemática"));
@@ -65,7 +65,7 @@ TEST(AccountsMenu, AllPagesWithoutReportAndCertificate) {
   DepositDesk d(false);
   d.ctx.mem["MMEMIMPWIN"] = std::string("+");
   d.type("+").type("0").type("1").type("-");
-  output::accounts::VISUACUE(d.ctx);
+  review::accounts::VISUACUE(d.ctx);
   EXPECT_EQ(d.term.pending(), 0u);
   // Pages 1, 2, 3, M and R.
   const std::string file = read_file(d.folder.dir / "VISSOCIE.TXT");
@@ -80,7 +80,7 @@ TEST(AccountsMenu, TheDepositReturnsStraightToTheDeclarationMenu) {
   d.term.record_screens(true);
   // "T": the telematic deposit; not continued, marked as printed; no "-" for the menu.
   d.type("T").type("-").type("+");
-  output::accounts::VISUACUE(d.ctx);
+  review::accounts::VISUACUE(d.ctx);
   EXPECT_EQ(d.term.pending(), 0u);
   EXPECT_TRUE(d.shown(" 1.9.T.- DEPOSITO DIGITAL: TELEMATICO "));
   EXPECT_EQ(d.status(), "+ + + ");

@@ -1,12 +1,12 @@
-#include "output/accounts/statements.h"
+#include "review/accounts/statements.h"
 
 #include <map>
 
 #include "output/accounts/keys.h"
-#include "output/accounts/views.h"
+#include "review/accounts/views.h"
 #include "review/internet.h"
 
-namespace output::accounts {
+namespace review::accounts {
 
 using output::ret::Company;
 
@@ -83,4 +83,4 @@ void VISCU2(shell::Context& ctx, review::Lines& lines) {
   review::show(ctx, lines, "cp", result_layout(review::read_company(ctx, lines)));
 }
 
-}  // namespace output::accounts
+}  // namespace review::accounts

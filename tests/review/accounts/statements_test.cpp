@@ -2,7 +2,7 @@
 // each figure on its caption's line and within the columns, the figures those of the XML, and
 // the pages as the text file of the review writes them.
 
-#include "output/accounts/statements.h"
+#include "review/accounts/statements.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,11 @@
 #include "entry/accounts_fixture.h"
 #include "output/accounts/hostile_company.h"
 #include "output/accounts/keys.h"
-#include "output/accounts/views.h"
+#include "review/accounts/views.h"
 
 namespace {
 
-using namespace output::accounts;
+using namespace review::accounts;
 using testing_accounts::Desk;
 
 struct Statement {

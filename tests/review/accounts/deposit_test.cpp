@@ -3,13 +3,13 @@
 // marked while the company stays reserved. The files of the hostile company are compared
 // byte for byte with tests/output/accounts/golden (see the README there).
 
-#include "output/accounts/accounts.h"
-#include "output/accounts/deposit.h"
+#include "review/accounts/accounts.h"
+#include "review/accounts/deposit.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "output/accounts/deposit_fixture.h"
+#include "review/accounts/deposit_fixture.h"
 #include "store/xbase/files.h"
 
 namespace {
@@ -29,7 +29,7 @@ TEST(DepositStep, WithoutTheRegistrysDepositNothingIsWrittenNorMarked) {
   d.term.record_screens(true);
   // Continue; the message waits for a key.
   d.type(" ").type("x");
-  output::accounts::DEPOSDIG(d.ctx, '1');
+  review::accounts::DEPOSDIG(d.ctx, '1');
   EXPECT_EQ(d.term.pending(), 0u);
   EXPECT_TRUE(d.shown(" 1.9.S.- DEPOSITO DIGITAL: SOPORTE "));
   EXPECT_TRUE(d.shown("¡ ATENCION ! Se pasará a la carpeta \\D2_2022\\007"));
@@ -49,7 +49,7 @@ TEST(DepositStep, TheThreeFilesWrittenTheAccountsMarkedTheCompanyStillReserved) 
   std::ofstream(d.deposit) << "<Esquema/>";
   // Continue; then "-": the accounts marked as not printed.
   d.type(" ").type("-");
-  output::accounts::DEPOSDIG(d.ctx, '2');
+  review::accounts::DEPOSDIG(d.ctx, '2');
   EXPECT_EQ(d.term.pending(), 0u);
   // The XML of the stored company is the one built from the company in memory.
   const std::string xml = read_file(d.deposit);
@@ -76,7 +76,7 @@ TEST(DepositStep, NotContinuingWritesNothingButStillAsksToMark) {
   fs::create_directories(d.deposit.parent_path());
   std::ofstream(d.deposit) << "<Esquema/>";
   d.type("-").type("-");
-  output::accounts::DEPOSDIG(d.ctx, '1');
+  review::accounts::DEPOSDIG(d.ctx, '1');
   EXPECT_EQ(d.term.pending(), 0u);
   EXPECT_EQ(read_file(d.deposit), "<Esquema/>");
   EXPECT_FALSE(fs::exists(d.notes));
@@ -102,7 +102,7 @@ TEST(DepositStep, AFileThatCannotBeWrittenIsToldByItsPathAndNothingIsMarked) {
   d.term.record_screens(true);
   // Continue; the failure offers a retry: "-" gives up.
   d.type(" ").type("-");
-  output::accounts::DEPOSDIG(d.ctx, '1');
+  review::accounts::DEPOSDIG(d.ctx, '1');
   EXPECT_EQ(d.term.pending(), 0u);
   EXPECT_TRUE(d.shown("NO SE PUEDE GRABAR EL FICHERO"));
   EXPECT_TRUE(d.shown("DEPOSITO.XML"));

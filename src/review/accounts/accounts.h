@@ -3,7 +3,7 @@
 
 #include "shell/context.h"
 
-namespace output::accounts {
+namespace review::accounts {
 
 // The review menu of the accounts; returns to the declaration menu.
 void VISUACUE(shell::Context& ctx);
@@ -11,4 +11,4 @@ void VISUACUE(shell::Context& ctx);
 // The deposit step: `kind` '1' on a medium, '2' telematic.
 void DEPOSDIG(shell::Context& ctx, char kind);
 
-}  // namespace output::accounts
+}  // namespace review::accounts

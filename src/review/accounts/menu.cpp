@@ -6,13 +6,13 @@
 
 #include "core/cp850.h"
 #include "entry/entry.h"
-#include "output/accounts/accounts.h"
-#include "output/accounts/views.h"
+#include "review/accounts/accounts.h"
+#include "review/accounts/views.h"
 #include "review/review.h"
 #include "shell/kit.h"
 #include "shell/mask.h"
 
-namespace output::accounts {
+namespace review::accounts {
 
 namespace {
 
@@ -145,4 +145,4 @@ void VISUACUE(shell::Context& ctx) {
   }
 }
 
-}  // namespace output::accounts
+}  // namespace review::accounts

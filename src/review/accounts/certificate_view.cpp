@@ -10,12 +10,12 @@
 #include "core/cp850.h"
 #include "core/money.h"
 #include "entry/accounts_texts.h"
-#include "output/accounts/views.h"
+#include "review/accounts/views.h"
 #include "output/return/record_text.h"
 #include "review/internet.h"
 #include "store/codes.h"
 
-namespace output::accounts {
+namespace review::accounts {
 
 using output::ret::Company;
 using output::ret::positions;
@@ -207,4 +207,4 @@ void VISCUC(shell::Context& ctx, review::Lines& lines, char presentation) {
   write_lines(ctx, lines, "CJ", certificate_lines(review::read_company(ctx, lines), presentation));
 }
 
-}  // namespace output::accounts
+}  // namespace review::accounts
