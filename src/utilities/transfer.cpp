@@ -14,6 +14,7 @@
 
 #include "console/keys.h"
 #include "core/cp850.h"
+#include "core/money.h"
 #include "shell/kit.h"
 #include "store/tables.h"
 #include "store/xbase/dbf.h"
@@ -241,7 +242,32 @@ void put(std::string& record, Slice s, std::string_view bytes) { record.replace(
 
 // ---- The register ---------------------------------------------------------------------------
 
-Status transfer_register(const std::string& from, const std::string& out, const std::string& libros, int& companies) {
+// Whether a number field's bytes are a number: blanks, or "[-]digits[.digits]" between blanks.
+bool readable_number(std::string_view raw) {
+  std::size_t i = raw.find_first_not_of(' ');
+  if (i == std::string_view::npos) return true;
+  const std::size_t end = raw.find_last_not_of(' ') + 1;
+  if (raw[i] == '-') ++i;
+  int digits = 0, points = 0;
+  for (; i < end; ++i) {
+    if (raw[i] == '.') {
+      if (++points > 1) return false;
+    } else if (raw[i] >= '0' && raw[i] <= '9') {
+      ++digits;
+    } else {
+      return false;
+    }
+  }
+  return digits > 0;
+}
+
+// The company number of a record, 0 when its bytes are not one.
+int company_of(std::string_view raw) {
+  return readable_number(raw) ? static_cast<int>(xbase::decode_number(raw)) : 0;
+}
+
+Status transfer_register(const std::string& from, const std::string& out, const std::string& libros, int& companies,
+                         std::vector<Unreadable>& unreadable) {
   const store::TableDef& def = store::table("EMPRE");
   auto in = Reader::open(from, def.fields);
   if (!in) return in.status();
@@ -258,11 +284,19 @@ Status transfer_register(const std::string& from, const std::string& out, const 
 
   const xbase::DbfLayout& l = (*in)->layout();
   const Slice perini = slice(l, "PERINI"), perfin = slice(l, "PERFIN"), periodo = slice(l, "PERIODO");
+  const Slice number = slice(l, "NUMERO");
   std::string r;
   while ((*in)->next(r)) {
     if (r[0] == '*') continue;
+    // A date that is no date is carried empty, and listed.
+    auto date_of = [&](Slice s, const char* name) {
+      const std::string_view raw = field(r, s);
+      const std::optional<value::Date> d = value::Date::parse_dtos(raw);
+      if (!d) unreadable.push_back({company_of(field(r, number)), "EMPRESAS", "", name, std::string(raw)});
+      return d.value_or(value::Date{});
+    };
     const xbase::FieldDef date{"PERINI", 'D', 8, 0};
-    const Period p = rolled_period(xbase::decode(date, field(r, perini)).date(), xbase::decode(date, field(r, perfin)).date());
+    const Period p = rolled_period(date_of(perini, "PERINI"), date_of(perfin, "PERFIN"));
     std::string bytes(8, ' ');
     if (Status s = xbase::encode(date, value::Value(p.start), bytes.data()); !s) return s;
     put(r, perini, bytes);
@@ -324,13 +358,23 @@ bool carried_data(std::string_view code) {
 // Value k (1-based) of a data record: field k + 2, twelve bytes each, one after the other.
 class Values {
  public:
-  explicit Values(const xbase::DbfLayout& l) : first_(static_cast<std::size_t>(l.offsets[2])) {
+  explicit Values(const xbase::DbfLayout& l)
+      : first_(static_cast<std::size_t>(l.offsets[2])), count_(static_cast<int>(l.fields.size()) - 2) {
     xbase::FieldDef f = l.fields[2];
+    field_ = f;
     zero_.assign(static_cast<std::size_t>(f.length), ' ');
     static_cast<void>(xbase::encode(f, value::Value(0.0), zero_.data()));
     width_ = static_cast<std::size_t>(f.length);
   }
+  int count() const { return count_; }
+  std::size_t width() const { return width_; }
   std::size_t at(int k) const { return first_ + static_cast<std::size_t>(k - 1) * width_; }
+  double number(const std::string& r, int k) const { return xbase::decode_number(std::string_view(r).substr(at(k), width_)); }
+  // A sum made by the transfer; one that does not fit the field is left as it is.
+  void put_number(std::string& r, int k, double x) const {
+    std::string bytes(width_, ' ');
+    if (xbase::encode(field_, value::Value(money::cents(x)), bytes.data())) r.replace(at(k), width_, bytes);
+  }
   std::size_t span(int from, int to) const { return static_cast<std::size_t>(to - from + 1) * width_; }
   std::string get(const std::string& r, int from, int to) const { return r.substr(at(from), span(from, to)); }
   void set(std::string& r, int from, std::string_view bytes) const { r.replace(at(from), bytes.size(), bytes); }
@@ -339,7 +383,10 @@ class Values {
   }
 
  private:
-  std::size_t first_, width_ = 12;
+  std::size_t first_;
+  int count_;
+  std::size_t width_ = 12;
+  xbase::FieldDef field_;
   std::string zero_;
 };
 
@@ -350,6 +397,17 @@ struct Group {
   std::array<std::string, 2> kept;
   std::array<long long, 2> offset{-1, -1};
 };
+
+// The notes tables' balances that a year opens with: the slot of the opening balance and the
+// last slot of its movements, whose sum is the closing balance. Fixed assets (gross, the
+// accumulated depreciation and the impairments of each of the three classes); own shares and
+// the two reserves; the grants in the balance sheet.
+std::vector<std::pair<int, int>> opening_movements(std::string_view code) {
+  if (code == "M1") return {{1, 3}, {4, 7}, {8, 11}, {12, 14}, {15, 18}, {19, 22}, {23, 25}, {26, 29}, {30, 33}};
+  if (code == "M3") return {{3, 4}, {5, 6}, {7, 8}};
+  if (code == "M4") return {{15, 17}};
+  return {};
+}
 
 // Rolls record k of a section into the previous year's place. Records 3 and 4 of "EC" go back
 // into records 1 and 2, already written: `patch` lays their values there.
@@ -409,7 +467,17 @@ Status roll(std::string_view code, Group& g, std::string& r, const Values& v,
     const int carried = code == "M1" ? 33 : code == "M3" ? 12 : 60;
     if (k == 1) {
       g.kept[0] = v.get(r, 1, carried);
+      // The year's opening balances are last year's closing ones, each the sum of its
+      // movements as the table shows it.
+      std::vector<std::pair<int, double>> opening;
+      for (const auto& [first, last] : opening_movements(code))
+        opening.emplace_back(first, [&] {
+          double sum = 0;
+          for (int n = first; n <= last; ++n) sum += v.number(r, n);
+          return sum;
+        }());
       v.zero(r, 1, 60);
+      for (const auto& [slot, amount] : opening) v.put_number(r, slot, amount);
     } else if (k == 2) {
       v.set(r, 1, g.kept[0]);
       if (carried < 60) v.zero(r, carried + 1, 60);
@@ -418,7 +486,8 @@ Status roll(std::string_view code, Group& g, std::string& r, const Values& v,
   return {};
 }
 
-Status transfer_data(const std::string& from, const std::string& out, const std::function<void(int)>& percent) {
+Status transfer_data(const std::string& from, const std::string& out, const std::function<void(int)>& percent,
+                     std::vector<Unreadable>& unreadable) {
   const store::TableDef& def = store::table("DATOS");
   auto in = Reader::open(from, def.fields);
   if (!in) return in.status();
@@ -439,6 +508,14 @@ Status transfer_data(const std::string& from, const std::string& out, const std:
     if (r[0] == '*') continue;
     const std::string_view code = field(r, section);
     if (!carried_data(code)) continue;
+    // An amount that is no number is carried as zero, and listed.
+    for (int k = 1; k <= v.count(); ++k) {
+      const std::string_view raw = std::string_view(r).substr(v.at(k), v.width());
+      if (readable_number(raw)) continue;
+      unreadable.push_back({company_of(field(r, company)), "DATOS", std::string(code), "VALOR " + std::to_string(k),
+                            std::string(raw)});
+      v.zero(r, k, k);
+    }
     Group& g = groups[std::string(field(r, company)) + std::string(code)];
     ++g.count;
     if (code == "EC" && g.count <= 2) g.offset[static_cast<std::size_t>(g.count - 1)] = (*w)->next_offset();
@@ -464,14 +541,14 @@ Status fs_failure(const fs::path& p, const std::error_code& ec) {
 
 // Builds every new file in `fresh` from the previous edition in `previous`.
 Status build(const fs::path& previous, const fs::path& fresh, const std::string& name, xbase::Variables& config,
-             const TransferHooks& hooks, int& companies) {
+             const TransferHooks& hooks, int& companies, std::vector<Unreadable>& unreadable) {
   auto step = [&hooks](std::string_view name) { return hooks.fail_at && hooks.fail_at(name); };
   auto progress = [&hooks](const std::string& text) {
     if (hooks.progress) hooks.progress(text);
   };
   if (step("register")) return injected("register");
   if (Status s = transfer_register((previous / "SOCEMPRE.DBF").string(), (fresh / "SOCEMPRE.DBF").string(),
-                                   (fresh / "LIBROS.DBF").string(), companies);
+                                   (fresh / "LIBROS.DBF").string(), companies, unreadable);
       !s)
     return s;
   progress(std::to_string(companies) + " EMPRESAS");
@@ -480,7 +557,8 @@ Status build(const fs::path& previous, const fs::path& fresh, const std::string&
     return s;
   if (step("data")) return injected("data");
   if (Status s = transfer_data((previous / "SOCDATOS.DBF").string(), (fresh / "SOCDATOS.DBF").string(),
-                               [&](int pct) { progress(std::to_string(companies) + " EMPRESAS, DATOS " + std::to_string(pct) + " %"); });
+                               [&](int pct) { progress(std::to_string(companies) + " EMPRESAS, DATOS " + std::to_string(pct) + " %"); },
+                               unreadable);
       !s)
     return s;
   if (step("indexes")) return injected("indexes");
@@ -586,6 +664,17 @@ Status swap(const fs::path& work, const fs::path& fresh, const TransferHooks& ho
 
 }  // namespace
 
+std::string Unreadable::line() const {
+  std::string company_text = std::to_string(company);
+  company_text.insert(0, company_text.size() < 3 ? 3 - company_text.size() : 0, '0');
+  std::string where = table == "DATOS" ? "DATOS APARTADO " + section + " " + field : table + " " + field;
+  // What the file held, its blanks trimmed and its controls shown as "?".
+  std::string shown(text::trim(bytes));
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return text::pad("EMPRESA " + company_text + "  " + where + ": \"" + shown + "\"", 76).substr(0, 76);
+}
+
 TransferResult transfer(shell::Context& ctx, const std::string& name, const TransferHooks& hooks) {
   TransferResult result;
   if (!valid_folder_name(name)) {
@@ -617,7 +706,7 @@ TransferResult transfer(shell::Context& ctx, const std::string& name, const Tran
     fs::remove_all(fresh, ec);
     fs::create_directory(fresh, ec);
     xbase::Variables config(ctx.mem.all().begin(), ctx.mem.all().end());
-    result.status = ec ? fs_failure(fresh, ec) : build(previous, fresh, name, config, hooks, result.companies);
+    result.status = ec ? fs_failure(fresh, ec) : build(previous, fresh, name, config, hooks, result.companies, result.unreadable);
     if (result.status) {
       result.status = swap(work, fresh, hooks, result.restored);
       result.replaced = result.status.ok();
@@ -651,6 +740,23 @@ std::string ask_folder(shell::Context& ctx) {
   ctx.form.read(ctx);
   ctx.form.unbind(console::key::kEscape);
   return escaped ? std::string() : std::string(text::trim(folder));
+}
+
+// The values the transfer could not read, seventeen to a screen in a window over the menu.
+void show_unreadable(shell::Context& ctx, const std::vector<Unreadable>& unreadable) {
+  constexpr std::size_t kPerScreen = 17;
+  const console::Region below = ctx.con.save(3, 1, 23, 78);
+  for (std::size_t first = 0; first < unreadable.size(); first += kPerScreen) {
+    ctx.con.clear(3, 1, 21, 78);
+    ctx.con.say(3, 2, text::cp850("VALORES ILEGIBLES EN LOS FICHEROS DE 2021: " + std::to_string(unreadable.size()) +
+                                  " (FECHAS VACÍAS, IMPORTES A CERO)"));
+    for (std::size_t i = first; i < std::min(unreadable.size(), first + kPerScreen); ++i)
+      ctx.con.say(5 + static_cast<int>(i - first), 2, unreadable[i].line());
+    const bool last = first + kPerScreen >= unreadable.size();
+    shell::tell(ctx, text::cp850(last ? "REVISE ESAS EMPRESAS  [ ] Pulse [Intro] para seguir"
+                                      : "[ ] Pulse [Intro] para ver más"));
+  }
+  ctx.con.restore(below);
 }
 
 void say_lines(shell::Context& ctx, int row, std::initializer_list<std::string> lines) {
@@ -751,6 +857,7 @@ void transfer_screen(shell::Context& ctx) {
     // Within the message line (columns 4 to 78) for up to 998 companies.
     shell::tell(ctx, text::cp850("TRASPASO TERMINADO: " + std::to_string(r.companies) +
                                  " EMPRESAS. Copia anterior en TRASPASO.BAK ... "));
+    if (!r.unreadable.empty()) show_unreadable(ctx, r.unreadable);
   }
   shell::clear_message(ctx);
 }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/context.h"
 #include "store/xbase/result.h"
@@ -51,6 +52,17 @@ struct TransferHooks {
   std::function<bool(std::string_view step)> fail_at;
 };
 
+// A value of the previous edition that could not be read (an impossible date, bytes that are
+// not a number): carried as empty (a date) or zero (an amount), and listed at the end of the
+// transfer. `table` is "EMPRESAS" or "DATOS", `section` the data section ("B ", "M1" ...),
+// `field` the field's name or the value's number, `bytes` what the file held.
+struct Unreadable {
+  int company = 0;
+  std::string table, section, field, bytes;
+  // One line of the list, within 76 columns (code page 850).
+  std::string line() const;
+};
+
 struct TransferResult {
   xbase::Status status;
   bool in_use = false;    // a table is open on another workstation: nothing was done
@@ -58,6 +70,7 @@ struct TransferResult {
   bool replaced = false;  // the new files are in place (a failure after it is in reopening them)
   bool restored = true;   // after a failure, every file is back as it was
   int companies = 0;
+  std::vector<Unreadable> unreadable;
 };
 
 // The transfer from the previous edition in folder `name` under the drive root. The tables are

@@ -333,6 +333,16 @@ TEST(Transfer, EveryCompanyRolledOneYearOn) {
   EXPECT_EQ(v(m1[1], 61), 261);
   EXPECT_EQ(v(m1[0], 60), 0);
   EXPECT_EQ(v(m1[0], 61), 161);
+  // Record 1 opens the year with last year's closing balances, each the sum of its movements:
+  // gross, depreciation and impairments of three classes, slots 1-3, 4-7, 8-11 (+11, +22).
+  // 101+102+103 = 306; 104+..+107 = 422; 108+..+111 = 438; 112+113+114 = 339;
+  // 115+..+118 = 466; 119+..+122 = 482; 123+124+125 = 372; 126+..+129 = 510; 130+..+133 = 526.
+  const std::map<int, double> m1_opening = {{1, 306}, {4, 422}, {8, 438}, {12, 339}, {15, 466},
+                                            {19, 482}, {23, 372}, {26, 510}, {30, 526}};
+  for (int k = 1; k <= 40; ++k) {
+    const auto it = m1_opening.find(k);
+    EXPECT_EQ(v(m1[0], k), it == m1_opening.end() ? 0 : it->second) << "M1 value " << k;
+  }
   // "M2": record 1: 0 to 18, 19-24 its own 24-29, 25-29 0, 30-35 its own 35-40, 36-61 0.
   // Record 2: 1-18 record 1's old, 19-24 its own 24-29, 30-35 its own 35-40.
   auto m2 = o.section("DATOS", 1, "M2");
@@ -353,6 +363,19 @@ TEST(Transfer, EveryCompanyRolledOneYearOn) {
   auto m3 = o.section("DATOS", 1, "M3");
   EXPECT_EQ(v(m3[1], 12), 112);
   EXPECT_EQ(v(m3[1], 13), 0);
+  // Own shares and the two reserves open with their closing balances: 103+104 = 207,
+  // 105+106 = 211, 107+108 = 215; the capital (slots 1, 2) has no movements and starts at 0.
+  EXPECT_EQ(v(m3[0], 1), 0);
+  EXPECT_EQ(v(m3[0], 3), 207);
+  EXPECT_EQ(v(m3[0], 4), 0);
+  EXPECT_EQ(v(m3[0], 5), 211);
+  EXPECT_EQ(v(m3[0], 7), 215);
+  EXPECT_EQ(v(m3[0], 9), 0);
+  // The grants in the balance sheet: 115+116+117 = 348.
+  auto m4 = o.section("DATOS", 1, "M4");
+  EXPECT_EQ(v(m4[0], 15), 348);
+  EXPECT_EQ(v(m4[0], 16), 0);
+  EXPECT_EQ(v(m4[0], 13), 0);
   for (const char* m : {"M4", "M5", "M6"}) {
     auto t = o.section("DATOS", 1, m);
     EXPECT_EQ(v(t[1], 60), 160) << m;
@@ -463,6 +486,68 @@ TEST(Transfer, APreviousTableCutShortOrClaimingMoreRecordsChangesNothing) {
     EXPECT_EQ(snapshot(o.folder.dir), before);
     EXPECT_TRUE(o.ctx.sections().exists("DATOS", 9, "B ")) << "the tables are open again, on the same data";
   }
+}
+
+TEST(Transfer, UnreadableValuesAreCarriedEmptyAndListed) {
+  Office o;
+  // Bytes laid over a field of record `n` of a previous table, through its header's layout.
+  auto overwrite = [&o](const char* file, std::uint32_t n, const char* name, const std::string& bytes) {
+    const fs::path p = o.previous / file;
+    std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+    std::string head(xbase::kMaxHeader, '\0');
+    f.read(head.data(), static_cast<std::streamsize>(head.size()));
+    f.clear();
+    auto l = xbase::parse_header(head, static_cast<long long>(fs::file_size(p)), p.string());
+    ASSERT_TRUE(l);
+    for (std::size_t i = 0; i < l->fields.size(); ++i)
+      if (l->fields[i].name == name) {
+        f.seekp(l->header_length + (n - 1) * l->record_length + l->offsets[i]);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return;
+      }
+    FAIL() << name;
+  };
+  overwrite("SOCEMPRE.DBF", 3, "PERINI", "20211332");  // company 3: a thirteenth month
+  overwrite("SOCDATOS.DBF", 1, "V05", "  12,3A     ");   // company 1, "B " record 1, value 5
+  const utilities::TransferResult r = utilities::transfer(o.ctx, "DORV21");
+  ASSERT_TRUE(r.status) << r.status.error();
+  ASSERT_EQ(r.unreadable.size(), 2u);
+  EXPECT_EQ(r.unreadable[0].line(), text::pad("EMPRESA 003  EMPRESAS PERINI: \"20211332\"", 76));
+  EXPECT_EQ(r.unreadable[1].line(), text::pad("EMPRESA 001  DATOS APARTADO B  VALOR 5: \"12,3A\"", 76));
+  // The date is carried empty (and not moved a year on); the amount as zero, in the previous
+  // year's record where record 1's values go; the neighbours as they were.
+  auto e = o.records("EMPRE");
+  EXPECT_TRUE(e[2]["PERINI"].date().empty());
+  EXPECT_EQ(e[2]["PERFIN"].date(), Date::from_ymd(2022, 2, 14));
+  auto b = o.section("DATOS", 1, "B ");
+  EXPECT_EQ(v(b[2], 4), 104);
+  EXPECT_EQ(v(b[2], 5), 0);
+  EXPECT_EQ(v(b[2], 6), 106);
+}
+
+TEST(Transfer, TheScreenListsTheUnreadableValuesAfterItsEnd) {
+  Office o;
+  // Value 5 of company 1's first "B " record (record 1 of the previous data table): its
+  // offset from the layout (the flag byte, EMPRESA, APARTADO and values 1 to 4 before it).
+  {
+    const fs::path p = o.previous / "SOCDATOS.DBF";
+    std::string head(xbase::kMaxHeader, '\0');
+    std::ifstream(p, std::ios::binary).read(head.data(), static_cast<std::streamsize>(head.size()));
+    auto l = xbase::parse_header(head, static_cast<long long>(fs::file_size(p)), p.string());
+    ASSERT_TRUE(l);
+    std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(l->header_length + l->offsets[6]);
+    f.write("   1.2.3.4  ", 12);
+  }
+  o.term.record_screens(true);
+  o.type("DORV21").keys({console::key::kEnter}).type("+").keys({console::key::kEnter, console::key::kEnter});
+  utilities::transfer_screen(o.ctx);
+  bool listed = false;
+  for (const std::string& screen : o.term.screens())
+    listed |= screen.find("VALORES ILEGIBLES EN LOS FICHEROS DE 2021: 1") != std::string::npos &&
+              screen.find("EMPRESA 001  DATOS APARTADO B  VALOR 5: \"1.2.3.4\"") != std::string::npos;
+  EXPECT_TRUE(listed);
+  EXPECT_EQ(o.term.pending(), 0u);
 }
 
 TEST(Transfer, AnotherWorkstationAtWorkRefusesItAtOnce) {
