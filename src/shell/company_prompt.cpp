@@ -81,8 +81,13 @@ std::string F_RENTA(Context& ctx) {
       continue;
     }
     // One immediate attempt: a company held by another workstation is refused, never waited for.
-    if (!empre.lock_record() || empre.get("CARACTER").text() == "R ") {
+    const bool locked = empre.lock_record();
+    if (!locked || empre.get("CARACTER").text() == "R ") {
       static_cast<void>(empre.unlock());
+      // A mark without a lock may be one left by a workstation that stopped: the way to
+      // clear it is told (restoring the indexes clears every mark).
+      if (locked)
+        tell(ctx, text::cp850("¡ RESERVADA ! Si ningún puesto la usa: menú [3], [1] Restaurar Indices"));
       ctx.MMENSAJE = hint(ctx, text::cp850("(+) Alta  ¡ RESERVADA !"), text::cp850(" ¡ EMPRESA RESERVADA !"));
       continue;
     }

@@ -119,9 +119,14 @@ TEST(Register, AReservedCompanyIsRefusedUntilItsWorkstationLeaves) {
 
   b.ctx.MMENSAJE = " ELIJA LA EMPRESA DE TRABAJO";
   b.term.record_screens(true);
-  b.type("7").keys({key::kEnter}).type("-");
+  b.type("7").keys({key::kEnter, key::kEnter}).type("-");
   EXPECT_EQ(shell::F_RENTA(b.ctx), "-");
   EXPECT_NE(b.term.screens().back().find(" ¡ EMPRESA RESERVADA !"), std::string::npos);
+  // The mark is told with the way to clear one that no workstation uses.
+  bool told = false;
+  for (const auto& screen : b.term.screens())
+    told |= screen.find("¡ RESERVADA ! Si ningún puesto la usa: menú [3], [1] Restaurar Indices") != std::string::npos;
+  EXPECT_TRUE(told);
 
   ASSERT_TRUE(shell::clear_reservation(a.ctx));
   b.type("7").keys({key::kEnter});
@@ -138,7 +143,7 @@ TEST(Register, ALockedRecordOrAMarkLeftByACrashIsRefused) {
   ASSERT_TRUE(held.seek(7.0));
   ASSERT_TRUE(held.lock_record());
   b.term.record_screens(true);
-  b.type("7").keys({key::kEnter}).type("8").keys({key::kEnter}).type("-");
+  b.type("7").keys({key::kEnter}).type("8").keys({key::kEnter, key::kEnter}).type("-");
   EXPECT_EQ(shell::F_RENTA(b.ctx), "-");
   int refusals = 0;
   for (const auto& screen : b.term.screens())
