@@ -62,8 +62,8 @@ void maintenance(Context& ctx) {
   for (;;) {
     menu_title(ctx, " 3.- MANTENIMIENTO DE FICHEROS ");
     show_options(ctx, {"[1] Restaurar Indices", "[2] Eliminar una Declaración", "[3] Configuraciones",
-                       "[4] Traspaso desde 2021"});
-    if (!F_OPCION(ctx, "1234-")) return;
+                       "[4] Traspaso desde 2021", "[5] Reponer Copia del Traspaso"});
+    if (!F_OPCION(ctx, "12345-")) return;
     ctx.con.restore(ctx.MPANTAMENU);
     utilities::ENTRAMAN(ctx);
   }

@@ -350,6 +350,7 @@ void ENTRAMAN(Context& ctx) {
   else if (ctx.MOPCION == "2") delete_screen(ctx);
   else if (ctx.MOPCION == "3") configuration_screen(ctx);
   else if (ctx.MOPCION == "4") transfer_screen(ctx);
+  else if (ctx.MOPCION == "5") restore_backup_screen(ctx);
   else shell::not_available(ctx);
   ctx.MMENSAJE.clear();
   static_cast<void>(ctx.db.select("EMPRE"));  // open since start-up

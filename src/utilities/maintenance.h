@@ -11,7 +11,7 @@
 
 namespace utilities {
 
-// Runs the maintenance operation chosen in MOPCION ("1" to "4") and returns to the menu with
+// Runs the maintenance operation chosen in MOPCION ("1" to "5") and returns to the menu with
 // MMENSAJE empty.
 void ENTRAMAN(shell::Context& ctx);
 

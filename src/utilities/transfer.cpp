@@ -582,7 +582,8 @@ Status build(const fs::path& previous, const fs::path& fresh, const std::string&
 // that start-up follows if the workstation is cut off before the end (see swap_journal.h); on
 // a failure everything goes back where it was, and `restored` says whether it could (when it
 // could not, the journal stays for start-up to finish the work).
-Status swap(const fs::path& work, const fs::path& fresh, const TransferHooks& hooks, bool& restored) {
+Status swap(const fs::path& work, const fs::path& fresh, const std::vector<std::string>& names, const TransferHooks& hooks,
+            bool& restored) {
   const fs::path backup = work / kBackupFolder, older = work / kOlderFolder;
   std::error_code ec;
   // The backup of an earlier transfer is set aside until this one is complete. A set-aside
@@ -607,7 +608,6 @@ Status swap(const fs::path& work, const fs::path& fresh, const TransferHooks& ho
     put_back_backup();
     return fs_failure(backup, ec);
   }
-  const std::vector<std::string> names(std::begin(kReplaced), std::end(kReplaced));
   auto journal = SwapJournal::begin(work.string(), names, had_backup);
   if (!journal) {
     put_back_backup();
@@ -675,22 +675,12 @@ std::string Unreadable::line() const {
   return text::pad("EMPRESA " + company_text + "  " + where + ": \"" + shown + "\"", 76).substr(0, 76);
 }
 
-TransferResult transfer(shell::Context& ctx, const std::string& name, const TransferHooks& hooks) {
-  TransferResult result;
-  if (!valid_folder_name(name)) {
-    result.status = Status::fail(name, text::cp850("nombre de carpeta no válido"));
-    return result;
-  }
-  const fs::path previous = fs::path(ctx.drive_root) / name, work = ctx.folder, fresh = work / kNewFolder;
-  // A transfer cut off in its swap is finished or undone by start-up first: until then
-  // TRASPASO.NEW and TRASPASO.BAK may hold the only copy of a file.
-  if (journal_present(ctx.folder)) {
-    result.status = Status::fail((work / kJournal).string(), text::cp850("hay un traspaso sin terminar"));
-    result.unfinished = true;
-    return result;
-  }
-  // The working folder's tables for this workstation alone, held until the new ones are in
-  // place: another workstation at work refuses the transfer now, before anything is done.
+namespace {
+
+// Runs `work` with the working folder's three tables taken for this workstation alone, held
+// until it returns: another workstation at work refuses it at once (`in_use`), before
+// anything is done. The tables are open shared again afterwards, whatever happened.
+void with_tables_alone(shell::Context& ctx, TransferResult& result, const std::function<void()>& work) {
   ctx.db.close_all();
   for (const char* alias : {"EMPRE", "CARAC", "DATOS"}) {
     const store::TableDef& def = store::table(alias);
@@ -701,24 +691,91 @@ TransferResult transfer(shell::Context& ctx, const std::string& name, const Tran
       break;
     }
   }
-  if (result.status) {
+  if (result.status) work();
+  ctx.db.close_all();
+  if (Status shared = open_tables(ctx, xbase::Share::Shared); !shared && result.status) result.status = shared;
+  static_cast<void>(ctx.db.select("EMPRE"));
+}
+
+// A swap cut off is finished or undone by start-up first: until then TRASPASO.NEW and
+// TRASPASO.BAK may hold the only copy of a file.
+bool refused_for_journal(const fs::path& work, TransferResult& result) {
+  if (!journal_present(work.string())) return false;
+  result.status = Status::fail((work / kJournal).string(), text::cp850("hay un traspaso sin terminar"));
+  result.unfinished = true;
+  return true;
+}
+
+}  // namespace
+
+TransferResult transfer(shell::Context& ctx, const std::string& name, const TransferHooks& hooks) {
+  TransferResult result;
+  if (!valid_folder_name(name)) {
+    result.status = Status::fail(name, text::cp850("nombre de carpeta no válido"));
+    return result;
+  }
+  const fs::path previous = fs::path(ctx.drive_root) / name, work = ctx.folder, fresh = work / kNewFolder;
+  if (refused_for_journal(work, result)) return result;
+  with_tables_alone(ctx, result, [&] {
     std::error_code ec;
     fs::remove_all(fresh, ec);
     fs::create_directory(fresh, ec);
     xbase::Variables config(ctx.mem.all().begin(), ctx.mem.all().end());
     result.status = ec ? fs_failure(fresh, ec) : build(previous, fresh, name, config, hooks, result.companies, result.unreadable);
     if (result.status) {
-      result.status = swap(work, fresh, hooks, result.restored);
+      result.status = swap(work, fresh, {std::begin(kReplaced), std::end(kReplaced)}, hooks, result.restored);
       result.replaced = result.status.ok();
     }
     // What was built goes; after a failed step back it holds the new files still in it.
     if (result.restored) fs::remove_all(fresh, ec);
     if (result.status)
       for (const auto& [var, v] : config) ctx.mem[var] = v;
+  });
+  return result;
+}
+
+bool backup_present(const std::string& folder) {
+  const fs::path backup = fs::path(folder) / kBackupFolder;
+  for (const char* table : {"SOCEMPRE.DBF", "SOCCARAC.DBF", "SOCDATOS.DBF"})
+    if (!fs::is_regular_file(backup / table)) return false;
+  return true;
+}
+
+TransferResult restore_backup(shell::Context& ctx, const TransferHooks& hooks) {
+  TransferResult result;
+  const fs::path work = ctx.folder, fresh = work / kNewFolder, backup = work / kBackupFolder;
+  if (refused_for_journal(work, result)) return result;
+  if (!backup_present(ctx.folder)) {
+    result.status = Status::fail(backup.string(), text::cp850("no hay copia anterior al traspaso"));
+    return result;
   }
-  ctx.db.close_all();
-  if (Status shared = open_tables(ctx, xbase::Share::Shared); !shared && result.status) result.status = shared;
-  static_cast<void>(ctx.db.select("EMPRE"));
+  with_tables_alone(ctx, result, [&] {
+    // The backup is copied, never moved, until the swap is over: the files it holds are put
+    // in place from the copy, and the present ones take the backup's place.
+    std::error_code ec;
+    fs::remove_all(fresh, ec);
+    fs::create_directory(fresh, ec);
+    std::vector<std::string> names;
+    for (const char* name : kReplaced) {
+      if (ec) break;
+      if (!fs::is_regular_file(backup / name)) continue;
+      fs::copy_file(backup / name, fresh / name, ec);
+      names.emplace_back(name);
+    }
+    if (ec) {
+      result.status = fs_failure(fresh, ec);
+    } else if (hooks.fail_at && hooks.fail_at("copy")) {
+      result.status = injected("copy");
+    } else {
+      result.status = swap(work, fresh, names, hooks, result.restored);
+      result.replaced = result.status.ok();
+    }
+    if (result.restored) fs::remove_all(fresh, ec);
+    // The configuration is the one put back.
+    xbase::Variables config;
+    if (result.status && fs::exists(work / "SOCMEMOR.MEM") && xbase::read_mem((work / "SOCMEMOR.MEM").string(), config))
+      for (const auto& [var, v] : config) ctx.mem[var] = v;
+  });
   return result;
 }
 
@@ -858,6 +915,48 @@ void transfer_screen(shell::Context& ctx) {
     shell::tell(ctx, text::cp850("TRASPASO TERMINADO: " + std::to_string(r.companies) +
                                  " EMPRESAS. Copia anterior en TRASPASO.BAK ... "));
     if (!r.unreadable.empty()) show_unreadable(ctx, r.unreadable);
+  }
+  shell::clear_message(ctx);
+}
+
+void restore_backup_screen(shell::Context& ctx) {
+  ctx.con.restore(ctx.MPANTAMENU);
+  shell::F_CENTRA(ctx, 3, 1, 78, " 3.5.- REPONER LA COPIA ANTERIOR AL TRASPASO ");
+  if (!backup_present(ctx.folder)) {
+    ctx.warn();
+    shell::tell(ctx, text::cp850("¡ NO HAY COPIA ANTERIOR AL TRASPASO EN TRASPASO.BAK ! ... "));
+    shell::clear_message(ctx);
+    return;
+  }
+  say_lines(ctx, 8,
+            {"¡ ATENCION ! con esta opción se reponen", "             los ficheros que guardó el",
+             "             último traspaso en TRASPASO.BAK,", "             y los actuales quedan en su lugar",
+             "             (repetirla deshace la reposición)."});
+  if (shell::ask(ctx, text::cp850("¿ CONTINUAR ? [ ]  [+] Sí / [-] Salir"), 19, " ", "+-") != "+") {
+    shell::clear_message(ctx);
+    return;
+  }
+  shell::clear_message(ctx);
+  ctx.con.say(23, 4, "PROCESANDO . . .");
+  ctx.con.present();
+  const TransferResult r = restore_backup(ctx);
+  const std::string go_on = text::cp850("[ ] Pulse [Intro] para seguir");
+  if (r.unfinished) {
+    shell::tell(ctx, text::cp850("¡ HAY UN TRASPASO SIN TERMINAR: SALGA Y VUELVA A ENTRAR ! Nada ha cambiado ... "));
+  } else if (r.in_use) {
+    shell::tell(ctx, text::cp850("¡ FICHERO EN USO EN OTRO PUESTO: ") + shell::shown_path(ctx, r.status.file()) +
+                         text::cp850(" ! Nada ha cambiado ... "));
+  } else if (!r.status && r.replaced) {
+    shell::failure_window(ctx, text::cp850("COPIA REPUESTA, PERO NO SE PUEDEN ABRIR LAS TABLAS"), r.status.file(),
+                          r.status.reason(), go_on, " ");
+  } else if (!r.status && !r.restored) {
+    shell::failure_window(ctx, text::cp850("REPOSICIÓN FALLIDA: AL VOLVER A ENTRAR SE TERMINA O SE DESHACE"),
+                          r.status.file(), r.status.reason(), go_on, " ");
+  } else if (!r.status) {
+    shell::failure_window(ctx, text::cp850("NO SE HA REPUESTO LA COPIA: NADA HA CAMBIADO"), r.status.file(),
+                          r.status.reason(), go_on, " ");
+  } else {
+    shell::tell(ctx, text::cp850("COPIA REPUESTA. Los ficheros anteriores quedan en TRASPASO.BAK ... "));
   }
   shell::clear_message(ctx);
 }

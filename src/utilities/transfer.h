@@ -77,6 +77,20 @@ struct TransferResult {
 // open shared again when it returns, whatever happened.
 TransferResult transfer(shell::Context& ctx, const std::string& name, const TransferHooks& hooks = {});
 
+// Whether the working folder holds the copy a transfer keeps (TRASPASO.BAK, with the three
+// tables at least).
+bool backup_present(const std::string& folder);
+
+// The way back from a transfer: the files kept in TRASPASO.BAK put back in place, all or
+// nothing, under the same journal as the transfer's swap, and the present ones kept in
+// TRASPASO.BAK instead (so that doing it again undoes it). Refused while another workstation
+// has a table open, or while a cut-off swap awaits start-up. The configuration put back is
+// read. `fail_at` also sees "copy", after the backup is copied.
+TransferResult restore_backup(shell::Context& ctx, const TransferHooks& hooks = {});
+
+// The screen of the way back: what it does, the question, the outcome told.
+void restore_backup_screen(shell::Context& ctx);
+
 // Start-up, before the configuration and the tables are read: a transfer cut off in its swap
 // is finished forward or put back, and the screen says which. A swap in progress on another
 // workstation, or one that cannot be followed, is told with the choice of trying again or

@@ -58,5 +58,21 @@ expect_on_screen "A) ACTIVO NO CORRIENTE                                   0.00 
 expect_on_screen "TOTAL ACTIVO (A + B)                                     0.00       12,000.00"
 key Escape; wait_for "[9] Cuentas Anuales"
 type -; wait_for "¿ EMPRESA ?"
+type -; wait_for "[1] Preparar Declaraciones"
+
+# The way back: the copy in TRASPASO.BAK put back; the company's 2022 balance sheet is there
+# again as it was typed.
+type 3; wait_for "[5] Reponer Copia del Traspaso"
+type 5; wait_for "¿ CONTINUAR ?"
+expect_on_screen "REPONER LA COPIA ANTERIOR AL TRASPASO"
+type +; wait_for "COPIA REPUESTA"
+key Enter; wait_for "[5] Reponer Copia del Traspaso"
+type -; wait_for "[1] Preparar Declaraciones"
+type 1; wait_for "¿ EMPRESA ?"
+type 1; key Enter; wait_for "[9] Cuentas Anuales"
+type 2; wait_for "BALANCE DE SITUACIÓN (1/7)"
+expect_on_screen "TOTAL ACTIVO (A + B)                                12,000.00            0.00"
+key Escape; wait_for "[9] Cuentas Anuales"
+type -; wait_for "¿ EMPRESA ?"
 leave_program
 echo "transfer: ok"

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -668,3 +669,91 @@ TEST(Transfer, ARerunAfterAFinishedCutKeepsTheBackupOfTheYearBefore) {
 }
 
 }  // namespace
+
+// The files of a folder outside the backup, and those of the backup.
+std::map<std::string, std::string> outside_backup(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  for (auto& [name, bytes] : snapshot(dir))
+    if (name.rfind("TRASPASO.BAK", 0) != 0) out[name] = bytes;
+  return out;
+}
+std::map<std::string, std::string> in_backup(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  if (fs::exists(dir / "TRASPASO.BAK")) out = snapshot(dir / "TRASPASO.BAK");
+  return out;
+}
+
+TEST(RestoreBackup, PutsTheYearBeforeBackAndAgainUndoesIt) {
+  Office o;
+  auto before = outside_backup(o.folder.dir);
+  ASSERT_TRUE(utilities::transfer(o.ctx, "DORV21").status);
+  auto transferred = outside_backup(o.folder.dir);
+  ASSERT_TRUE(utilities::backup_present(o.ctx.folder));
+
+  const utilities::TransferResult r = utilities::restore_backup(o.ctx);
+  ASSERT_TRUE(r.status) << r.status.error();
+  EXPECT_TRUE(r.replaced);
+  // The folder is as before the transfer, but for the extract the transfer made (the backup
+  // had none to put back); the transferred files are the backup now.
+  auto now = outside_backup(o.folder.dir);
+  EXPECT_EQ(now.erase("LIBROS.DBF"), 1u);
+  EXPECT_EQ(now, before);
+  auto kept = in_backup(o.folder.dir);
+  for (const auto& [name, bytes] : kept) EXPECT_EQ(bytes, transferred[name]) << name;
+  // It holds what was put back: the files the folder had of the eight a transfer replaces.
+  std::vector<std::string> expected, names;
+  for (const char* name : {"SOCEMPRE.DBF", "SOCEMPRE.NDX", "SOCCARAC.DBF", "SOCCARAC.NDX", "SOCDATOS.DBF",
+                           "SOCDATOS.NDX", "SOCMEMOR.MEM", "LIBROS.DBF"})
+    if (before.count(name)) expected.emplace_back(name);
+  for (const auto& [name, bytes] : kept) names.push_back(name);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
+  // The tables are open shared on the year put back, and its configuration is read.
+  EXPECT_TRUE(o.ctx.sections().exists("DATOS", 9, "B "));
+  EXPECT_FALSE(o.ctx.sections().exists("DATOS", 1, "PE"));
+  EXPECT_EQ(o.ctx.mem.text("MMEMDIRANT"), "VIEJO");
+  EXPECT_FALSE(fs::exists(o.folder.dir / "TRASPASO.NEW"));
+  EXPECT_FALSE(fs::exists(o.folder.dir / "TRASPASO.JRN"));
+
+  // Once more: the transferred year is back.
+  ASSERT_TRUE(utilities::restore_backup(o.ctx).status);
+  EXPECT_EQ(outside_backup(o.folder.dir), transferred);
+  EXPECT_TRUE(o.ctx.sections().exists("DATOS", 1, "PE"));
+  EXPECT_EQ(o.ctx.mem.text("MMEMDIRANT"), "DORV21");
+}
+
+TEST(RestoreBackup, RefusedOrFailedItChangesNothing) {
+  {
+    SCOPED_TRACE("no backup");
+    Office o;
+    const auto before = snapshot(o.folder.dir);
+    const utilities::TransferResult r = utilities::restore_backup(o.ctx);
+    EXPECT_FALSE(r.status);
+    EXPECT_EQ(snapshot(o.folder.dir), before);
+  }
+  {
+    SCOPED_TRACE("another workstation at work");
+    Office o;
+    ASSERT_TRUE(utilities::transfer(o.ctx, "DORV21").status);
+    xbase::Workspace other;
+    ASSERT_TRUE(other.use(4, o.ctx.path("SOCDATOS.DBF"), "DATOS"));
+    const auto before = snapshot(o.folder.dir);
+    const utilities::TransferResult r = utilities::restore_backup(o.ctx);
+    EXPECT_FALSE(r.status);
+    EXPECT_TRUE(r.in_use);
+    EXPECT_EQ(snapshot(o.folder.dir), before);
+  }
+  for (const char* step : {"copy", "swap 1", "swap 3 new", "swap 6"}) {
+    SCOPED_TRACE(step);
+    Office o;
+    ASSERT_TRUE(utilities::transfer(o.ctx, "DORV21").status);
+    const auto before = snapshot(o.folder.dir);
+    utilities::TransferHooks hooks;
+    hooks.fail_at = [step](std::string_view at) { return at == step; };
+    const utilities::TransferResult r = utilities::restore_backup(o.ctx, hooks);
+    EXPECT_FALSE(r.status);
+    EXPECT_TRUE(r.restored);
+    EXPECT_EQ(snapshot(o.folder.dir), before);
+    EXPECT_TRUE(o.ctx.sections().exists("DATOS", 1, "PE"));
+  }
+}
