@@ -19,6 +19,7 @@
 #include "store/tables.h"
 #include "store/xbase/dbf.h"
 #include "store/xbase/mem.h"
+#include "store/xbase/stream.h"
 #include "store/xbase/table.h"
 #include "utilities/maintenance.h"
 #include "utilities/swap_journal.h"
@@ -97,137 +98,6 @@ namespace {
 
 // ---- Table files, record by record ----------------------------------------------------------
 
-// A count with a point between thousands, as the messages show it: 3.240.
-std::string thousands(std::uint32_t n) {
-  std::string d = std::to_string(n), out;
-  for (std::size_t i = 0; i < d.size(); ++i) {
-    if (i && (d.size() - i) % 3 == 0) out += '.';
-    out += d[i];
-  }
-  return out;
-}
-
-// A table file read once from start to end, its records as stored (flag byte first).
-class Reader {
- public:
-  // The table at `path`, which must have the `expected` fields.
-  static xbase::Result<std::unique_ptr<Reader>> open(const std::string& path,
-                                                     const std::vector<xbase::FieldDef>& expected) {
-    std::unique_ptr<Reader> r(new Reader);
-    r->path_ = path;
-    r->file_ = std::fopen(path.c_str(), "rb");
-    if (!r->file_) return Status::fail(path, xbase::system_reason(errno));
-    std::setvbuf(r->file_, nullptr, _IOFBF, 1 << 20);
-    std::error_code ec;
-    const auto size = static_cast<long long>(fs::file_size(path, ec));
-    if (ec) return Status::fail(path, xbase::system_reason(ec.value()));
-    std::string head(static_cast<std::size_t>(std::min<long long>(size, xbase::kMaxHeader)), '\0');
-    if (std::fread(head.data(), 1, head.size(), r->file_) != head.size())
-      return Status::fail(path, text::cp850("no se puede leer"));
-    auto layout = xbase::parse_header(head, size, path);
-    if (!layout) return layout.status();
-    if (layout->fields != expected) return Status::fail(path, text::cp850("la estructura de la tabla no es la esperada"));
-    r->layout_ = std::move(*layout);
-    // The file's size rules: a record cut off at the end is not one. A header that states more
-    // records than the file holds is a table cut short (a copy that stopped, a full disk): it
-    // is refused whole, never carried as far as it goes.
-    r->count_ = static_cast<std::uint32_t>((size - r->layout_.header_length) / r->layout_.record_length);
-    if (r->layout_.header_count > r->count_)
-      return Status::fail(path, text::cp850("ESTÁ DAÑADO (") + thousands(r->count_) + " DE " +
-                                    thousands(r->layout_.header_count) + " REGISTROS)");
-    if (std::fseek(r->file_, r->layout_.header_length, SEEK_SET) != 0)
-      return Status::fail(path, xbase::system_reason(errno));
-    return r;
-  }
-  ~Reader() {
-    if (file_) std::fclose(file_);
-  }
-
-  const xbase::DbfLayout& layout() const { return layout_; }
-  std::uint32_t count() const { return count_; }
-
-  // The next record, deleted ones included; false at the end or on a failure (status()).
-  bool next(std::string& record) {
-    if (done_ >= count_) return false;
-    record.resize(static_cast<std::size_t>(layout_.record_length));
-    if (std::fread(record.data(), 1, record.size(), file_) != record.size()) {
-      status_ = Status::fail(path_, text::cp850("no se puede leer"));
-      return false;
-    }
-    ++done_;
-    return true;
-  }
-  const Status& status() const { return status_; }
-
- private:
-  Reader() = default;
-  std::string path_;
-  std::FILE* file_ = nullptr;
-  xbase::DbfLayout layout_;
-  std::uint32_t count_ = 0, done_ = 0;
-  Status status_;
-};
-
-// A new table file written from start to end; its header takes the count when it is finished.
-class Writer {
- public:
-  static xbase::Result<std::unique_ptr<Writer>> create(const std::string& path, const std::vector<xbase::FieldDef>& fields) {
-    std::unique_ptr<Writer> w(new Writer);
-    w->path_ = path;
-    w->fields_ = fields;
-    w->file_ = std::fopen(path.c_str(), "w+b");
-    if (!w->file_) return Status::fail(path, xbase::system_reason(errno));
-    std::setvbuf(w->file_, nullptr, _IOFBF, 1 << 20);
-    const std::string header = xbase::make_header(fields, 0);
-    w->header_length_ = static_cast<long long>(header.size());
-    if (std::fwrite(header.data(), 1, header.size(), w->file_) != header.size()) return w->failed();
-    return w;
-  }
-  ~Writer() {
-    if (file_) std::fclose(file_);
-  }
-
-  // Where the next record will stand in the file.
-  long long next_offset() const { return header_length_ + static_cast<long long>(count_) * record_length_; }
-
-  Status add(const std::string& record) {
-    record_length_ = static_cast<long long>(record.size());
-    if (std::fwrite(record.data(), 1, record.size(), file_) != record.size()) return failed();
-    ++count_;
-    return {};
-  }
-  // Bytes laid over a record already written.
-  Status patch(long long offset, std::string_view bytes) {
-    if (::fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0 ||
-        std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || ::fseeko(file_, 0, SEEK_END) != 0)
-      return failed();
-    return {};
-  }
-  // The end-of-file mark, the header with its count, and everything on the disk.
-  Status finish() {
-    const char eof = static_cast<char>(xbase::kEndOfFile);
-    if (std::fwrite(&eof, 1, 1, file_) != 1) return failed();
-    const std::string header = xbase::make_header(fields_, count_);
-    if (std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(header.data(), 1, header.size(), file_) != header.size() ||
-        std::fflush(file_) != 0 || ::fsync(fileno(file_)) != 0)
-      return failed();
-    const int closed = std::fclose(file_);
-    file_ = nullptr;
-    if (closed != 0) return failed();
-    return {};
-  }
-  std::uint32_t count() const { return count_; }
-
- private:
-  Writer() = default;
-  Status failed() const { return Status::fail(path_, text::cp850("no se puede escribir: ") + xbase::system_reason(errno)); }
-  std::string path_;
-  std::vector<xbase::FieldDef> fields_;
-  std::FILE* file_ = nullptr;
-  long long header_length_ = 0, record_length_ = 0;
-  std::uint32_t count_ = 0;
-};
-
 // Where field `name` lies in a record (the flag byte first: offsets count it) and how wide it is.
 struct Slice {
   std::size_t at = 0, width = 0;
@@ -269,9 +139,9 @@ int company_of(std::string_view raw) {
 Status transfer_register(const std::string& from, const std::string& out, const std::string& libros, int& companies,
                          std::vector<Unreadable>& unreadable) {
   const store::TableDef& def = store::table("EMPRE");
-  auto in = Reader::open(from, def.fields);
+  auto in = xbase::TableReader::open(from, &def.fields);
   if (!in) return in.status();
-  auto w = Writer::create(out, def.fields);
+  auto w = xbase::TableWriter::create(out, def.fields);
   if (!w) return w.status();
   // The extract of the register: the same fields of the same definitions.
   static const char* const kExtract[] = {"NOMBRE", "NIF", "CODIGVIA", "NOMBRVIA", "NUMERVIA", "CODIGPOS", "MUNIC", "PERFIN", "HOJA"};
@@ -279,7 +149,7 @@ Status transfer_register(const std::string& from, const std::string& out, const 
   for (const char* name : kExtract)
     for (const xbase::FieldDef& f : def.fields)
       if (f.name == name) extract_fields.push_back(f);
-  auto extract = Writer::create(libros, extract_fields);
+  auto extract = xbase::TableWriter::create(libros, extract_fields);
   if (!extract) return extract.status();
 
   const xbase::DbfLayout& l = (*in)->layout();
@@ -325,9 +195,9 @@ bool carried_characteristics(std::string_view code) {
 
 Status transfer_characteristics(const std::string& from, const std::string& out) {
   const store::TableDef& def = store::table("CARAC");
-  auto in = Reader::open(from, def.fields);
+  auto in = xbase::TableReader::open(from, &def.fields);
   if (!in) return in.status();
-  auto w = Writer::create(out, def.fields);
+  auto w = xbase::TableWriter::create(out, def.fields);
   if (!w) return w.status();
   const xbase::DbfLayout& l = (*in)->layout();
   const Slice company = slice(l, "EMPRESA"), section = slice(l, "APARTADO"), text = slice(l, "TEXTO");
@@ -489,9 +359,9 @@ Status roll(std::string_view code, Group& g, std::string& r, const Values& v,
 Status transfer_data(const std::string& from, const std::string& out, const std::function<void(int)>& percent,
                      std::vector<Unreadable>& unreadable) {
   const store::TableDef& def = store::table("DATOS");
-  auto in = Reader::open(from, def.fields);
+  auto in = xbase::TableReader::open(from, &def.fields);
   if (!in) return in.status();
-  auto w = Writer::create(out, def.fields);
+  auto w = xbase::TableWriter::create(out, def.fields);
   if (!w) return w.status();
   const xbase::DbfLayout& l = (*in)->layout();
   const Slice company = slice(l, "EMPRESA"), section = slice(l, "APARTADO");

@@ -49,6 +49,13 @@ std::string make_header(const std::vector<FieldDef>& fields, std::uint32_t count
 // in messages.
 Result<DbfLayout> parse_header(std::string_view bytes, long long file_size, const std::string& path);
 
+// The whole records a file of `file_size` bytes holds: the file's size rules over the
+// header's count, and a partial last record is not one.
+inline std::uint32_t records_in(const DbfLayout& l, long long file_size) {
+  if (file_size < l.header_length || l.record_length <= 0) return 0;
+  return static_cast<std::uint32_t>((file_size - l.header_length) / l.record_length);
+}
+
 // Sets the record count and the date of last update (today) in header bytes.
 void stamp_header(unsigned char* header12, std::uint32_t count);
 

@@ -68,8 +68,7 @@ std::uint32_t Table::reccount() {
   // In exclusive use the count is this table's own to keep.
   if (share() == Share::Exclusive && opened_) return count_;
   auto size = file_->size();
-  if (size && *size >= layout_.header_length)
-    count_ = static_cast<std::uint32_t>((*size - layout_.header_length) / layout_.record_length);
+  if (size && *size >= layout_.header_length) count_ = records_in(layout_, *size);
   return count_;
 }
 

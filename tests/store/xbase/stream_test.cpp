@@ -1,0 +1,81 @@
+// The sequential reader and writer: a table written once reads back as a table, a change laid
+// over a record already written lands in it, and a table cut short is refused whole.
+
+#include "store/xbase/stream.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/cp850.h"
+#include "store/xbase/folder.h"
+
+namespace {
+
+using xbase_test::Folder;
+
+// A record of the section layout: flag, company (3), section (2), three amounts of 12.
+std::string record(int company, const char* section, const char* a, const char* b, const char* c) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, " %3d%-2s%12s%12s%12s", company, section, a, b, c);
+  return buf;
+}
+
+TEST(TableStream, WrittenOnceAndPatchedItReadsBackAsATable) {
+  Folder f;
+  const auto fields = xbase_test::section_fields();
+  {
+    auto w = xbase::TableWriter::create(f / "T.DBF", fields);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE((*w)->add(record(1, "B ", "1.00", "2.00", "3.00")));
+    const long long second = (*w)->next_offset();
+    ASSERT_TRUE((*w)->add(record(1, "EC", "0.00", "0.00", "0.00")));
+    ASSERT_TRUE((*w)->add(record(2, "B ", "4.00", "5.00", "6.00")));
+    // Record 2's first amount (after the flag, company and section: 6 bytes in).
+    ASSERT_TRUE((*w)->patch(second + 6, "       99.50"));
+    ASSERT_TRUE((*w)->finish());
+  }
+  auto t = xbase_test::open_table(f / "T.DBF");
+  ASSERT_EQ(t->reccount(), 3u);
+  ASSERT_TRUE(t->go_to(2));
+  EXPECT_EQ(t->get("IMPORTE1").number(), 99.5);
+  EXPECT_EQ(t->get("APARTADO").text(), "EC");
+  ASSERT_TRUE(t->go_to(3));
+  EXPECT_EQ(t->get("IMPORTE3").number(), 6.0);
+
+  // Read back in file order, flag byte first.
+  auto r = xbase::TableReader::open(f / "T.DBF", &fields);
+  ASSERT_TRUE(r);
+  EXPECT_EQ((*r)->count(), 3u);
+  std::string rec;
+  int n = 0;
+  while ((*r)->next(rec)) ++n;
+  EXPECT_TRUE((*r)->status());
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(rec, record(2, "B ", "4.00", "5.00", "6.00"));
+}
+
+TEST(TableStream, ACutTableOrOtherFieldsAreRefused) {
+  Folder f;
+  const auto fields = xbase_test::section_fields();
+  {
+    auto w = xbase::TableWriter::create(f / "T.DBF", fields);
+    ASSERT_TRUE(w);
+    for (int i = 1; i <= 3; ++i) ASSERT_TRUE((*w)->add(record(i, "B ", "1.00", "2.00", "3.00")));
+    ASSERT_TRUE((*w)->finish());
+  }
+  auto other = xbase_test::section_fields(2);
+  auto wrong = xbase::TableReader::open(f / "T.DBF", &other);
+  ASSERT_FALSE(wrong);
+  EXPECT_EQ(text::utf8(wrong.status().reason()), "la estructura de la tabla no es la esperada");
+
+  // The file ends in the middle of its third record: two whole ones of the three stated.
+  const auto size = std::filesystem::file_size(f / "T.DBF");
+  std::filesystem::resize_file(f / "T.DBF", size - 20);
+  auto cut = xbase::TableReader::open(f / "T.DBF", &fields);
+  ASSERT_FALSE(cut);
+  EXPECT_EQ(text::utf8(cut.status().reason()), "ESTÁ DAÑADO (2 DE 3 REGISTROS)");
+}
+
+}  // namespace
