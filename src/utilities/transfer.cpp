@@ -669,21 +669,20 @@ std::string ask_folder(shell::Context& ctx) {
   return escaped ? std::string() : std::string(text::trim(folder));
 }
 
-// The values the transfer could not read, seventeen to a screen in a window over the menu.
+// The values the transfer could not read, fourteen to a screen under the title band.
 void show_unreadable(shell::Context& ctx, const std::vector<Unreadable>& unreadable) {
-  constexpr std::size_t kPerScreen = 17;
-  const console::Region below = ctx.con.save(3, 1, 23, 78);
+  constexpr std::size_t kPerScreen = 14;
   for (std::size_t first = 0; first < unreadable.size(); first += kPerScreen) {
-    ctx.con.clear(3, 1, 21, 78);
-    ctx.con.say(3, 2, text::cp850("VALORES ILEGIBLES EN LOS FICHEROS DE 2021: " + std::to_string(unreadable.size()) +
-                                  " (FECHAS VACÍAS, IMPORTES A CERO)"));
+    ctx.con.restore(ctx.MPANTAMENU);
+    shell::F_CENTRA(ctx, 3, 1, 78, text::cp850(" VALORES ILEGIBLES DEL TRASPASO "));
+    ctx.con.say(5, 2, text::cp850("VALORES DE 2021 ILEGIBLES: " + std::to_string(unreadable.size()) +
+                                  " (LAS FECHAS QUEDAN VACÍAS, LOS IMPORTES A CERO)"));
     for (std::size_t i = first; i < std::min(unreadable.size(), first + kPerScreen); ++i)
-      ctx.con.say(5 + static_cast<int>(i - first), 2, unreadable[i].line());
+      ctx.con.say(7 + static_cast<int>(i - first), 2, unreadable[i].line());
     const bool last = first + kPerScreen >= unreadable.size();
     shell::tell(ctx, text::cp850(last ? "REVISE ESAS EMPRESAS  [ ] Pulse [Intro] para seguir"
                                       : "[ ] Pulse [Intro] para ver más"));
   }
-  ctx.con.restore(below);
 }
 
 void say_lines(shell::Context& ctx, int row, std::initializer_list<std::string> lines) {

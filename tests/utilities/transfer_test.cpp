@@ -545,7 +545,7 @@ TEST(Transfer, TheScreenListsTheUnreadableValuesAfterItsEnd) {
   utilities::transfer_screen(o.ctx);
   bool listed = false;
   for (const std::string& screen : o.term.screens())
-    listed |= screen.find("VALORES ILEGIBLES EN LOS FICHEROS DE 2021: 1") != std::string::npos &&
+    listed |= screen.find("VALORES DE 2021 ILEGIBLES: 1 (LAS FECHAS QUEDAN VACÍAS, LOS IMPORTES A CERO)") != std::string::npos &&
               screen.find("EMPRESA 001  DATOS APARTADO B  VALOR 5: \"1.2.3.4\"") != std::string::npos;
   EXPECT_TRUE(listed);
   EXPECT_EQ(o.term.pending(), 0u);

@@ -1,5 +1,6 @@
 #include "store/xbase/stream.h"
 
+#include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 
 #include "core/cp850.h"
+#include "store/xbase/files.h"
 
 namespace xbase {
 
@@ -25,6 +27,18 @@ std::string thousands(std::uint32_t n) {
 
 constexpr int kBuffer = 1 << 20;
 
+// All of `bytes` at `offset`, going on after interruptions.
+bool write_at(int fd, std::string_view bytes, long long offset) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    offset += n;
+  }
+  return true;
+}
+
 }  // namespace
 
 Result<std::unique_ptr<TableReader>> TableReader::open(const std::string& path, const std::vector<FieldDef>* expected) {
@@ -32,7 +46,8 @@ Result<std::unique_ptr<TableReader>> TableReader::open(const std::string& path, 
   r->path_ = path;
   r->file_ = std::fopen(path.c_str(), "rb");
   if (!r->file_) return Status::fail(path, system_reason(errno));
-  std::setvbuf(r->file_, nullptr, _IOFBF, kBuffer);
+  r->buffer_.reset(new char[kBuffer]);
+  std::setvbuf(r->file_, r->buffer_.get(), _IOFBF, kBuffer);
   std::error_code ec;
   const auto size = static_cast<long long>(std::filesystem::file_size(path, ec));
   if (ec) return Status::fail(path, system_reason(ec.value()));
@@ -71,45 +86,49 @@ Result<std::unique_ptr<TableWriter>> TableWriter::create(const std::string& path
   std::unique_ptr<TableWriter> w(new TableWriter);
   w->path_ = path;
   w->fields_ = fields;
-  w->file_ = std::fopen(path.c_str(), "wb");
-  if (!w->file_) return Status::fail(path, system_reason(errno));
-  std::setvbuf(w->file_, nullptr, _IOFBF, kBuffer);
-  const std::string header = make_header(fields, 0);
-  w->header_length_ = static_cast<long long>(header.size());
-  if (std::fwrite(header.data(), 1, header.size(), w->file_) != header.size()) return w->failed();
+  w->fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (w->fd_ < 0) return Status::fail(path, system_reason(errno));
+  w->buffer_.reserve(kBuffer + (1 << 16));
+  w->buffer_ = make_header(fields, 0);
   return w;
 }
 
 TableWriter::~TableWriter() {
-  if (file_) std::fclose(file_);
+  if (fd_ >= 0) ::close(fd_);
+}
+
+Status TableWriter::write_out() {
+  if (!write_fully(fd_, buffer_)) return failed();
+  written_ += static_cast<long long>(buffer_.size());
+  buffer_.clear();
+  return {};
 }
 
 Status TableWriter::add(std::string_view record) {
-  record_length_ = static_cast<long long>(record.size());
-  if (std::fwrite(record.data(), 1, record.size(), file_) != record.size()) return failed();
+  buffer_.append(record);
   ++count_;
+  if (buffer_.size() >= static_cast<std::size_t>(kBuffer)) return write_out();
   return {};
 }
 
 Status TableWriter::patch(long long offset, std::string_view bytes) {
-  // Kept until the end: a seek of the stream would empty its buffer at every change.
-  patches_.emplace_back(offset, std::string(bytes));
+  if (offset >= written_ && offset + static_cast<long long>(bytes.size()) <= next_offset())
+    buffer_.replace(static_cast<std::size_t>(offset - written_), bytes.size(), bytes);
+  else
+    patches_.emplace_back(offset, std::string(bytes));
   return {};
 }
 
 Status TableWriter::finish() {
-  const char eof = static_cast<char>(kEndOfFile);
-  if (std::fwrite(&eof, 1, 1, file_) != 1 || std::fflush(file_) != 0) return failed();
-  const int fd = fileno(file_);
-  auto write_at = [fd](const std::string& bytes, long long offset) {
-    return ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)) == static_cast<ssize_t>(bytes.size());
-  };
+  buffer_.push_back(static_cast<char>(kEndOfFile));
+  if (Status s = write_out(); !s) return s;
   for (const auto& [offset, bytes] : patches_)
-    if (!write_at(bytes, offset)) return failed();
+    if (!write_at(fd_, bytes, offset)) return failed();
   patches_.clear();
-  if (!write_at(make_header(fields_, count_), 0) || ::fsync(fd) != 0) return failed();
-  const int closed = std::fclose(file_);
-  file_ = nullptr;
+  const std::string header = make_header(fields_, count_);
+  if (!write_at(fd_, header, 0) || ::fsync(fd_) != 0) return failed();
+  const int closed = ::close(fd_);
+  fd_ = -1;
   if (closed != 0) return failed();
   return {};
 }

@@ -40,6 +40,7 @@ class TableReader {
  private:
   TableReader() = default;
   std::string path_;
+  std::unique_ptr<char[]> buffer_;  // the stream's own: given none, the library takes 4 KiB
   std::FILE* file_ = nullptr;
   DbfLayout layout_;
   std::uint32_t count_ = 0, done_ = 0;
@@ -48,7 +49,8 @@ class TableReader {
 
 // A new table file written from start to end; its header takes the count, and everything
 // goes to the disk, when it is finished. A record already written may be changed in part
-// (`patch`): the change is laid over it when the table is finished.
+// (`patch`): in memory while it is still in the writer's buffer, else when the table is
+// finished.
 class TableWriter {
  public:
   static Result<std::unique_ptr<TableWriter>> create(const std::string& path, const std::vector<FieldDef>& fields);
@@ -57,7 +59,7 @@ class TableWriter {
   TableWriter& operator=(const TableWriter&) = delete;
 
   // Where the next record will stand in the file.
-  long long next_offset() const { return header_length_ + static_cast<long long>(count_) * record_length_; }
+  long long next_offset() const { return written_ + static_cast<long long>(buffer_.size()); }
   Status add(std::string_view record);
   Status patch(long long offset, std::string_view bytes);
   Status finish();
@@ -66,10 +68,12 @@ class TableWriter {
  private:
   TableWriter() = default;
   Status failed() const;
+  Status write_out();
   std::string path_;
   std::vector<FieldDef> fields_;
-  std::FILE* file_ = nullptr;
-  long long header_length_ = 0, record_length_ = 0;
+  int fd_ = -1;
+  std::string buffer_;    // the bytes after `written_`, not yet in the file
+  long long written_ = 0;  // bytes in the file
   std::uint32_t count_ = 0;
   std::vector<std::pair<long long, std::string>> patches_;
 };

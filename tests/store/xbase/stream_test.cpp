@@ -56,6 +56,25 @@ TEST(TableStream, WrittenOnceAndPatchedItReadsBackAsATable) {
   EXPECT_EQ(rec, record(2, "B ", "4.00", "5.00", "6.00"));
 }
 
+TEST(TableStream, AChangeToARecordAlreadyOnTheDiskLandsToo) {
+  // More records than the writer's buffer of 1 MiB holds (41 bytes each): the first one is in
+  // the file when it is changed.
+  Folder f;
+  auto w = xbase::TableWriter::create(f / "T.DBF", xbase_test::section_fields());
+  ASSERT_TRUE(w);
+  const long long first = (*w)->next_offset();
+  for (int i = 0; i < 30000; ++i) ASSERT_TRUE((*w)->add(record(i % 999, "M1", "1.00", "2.00", "3.00")));
+  ASSERT_TRUE((*w)->patch(first + 6, "      -12.25"));
+  ASSERT_TRUE((*w)->finish());
+  auto t = xbase_test::open_table(f / "T.DBF");
+  ASSERT_EQ(t->reccount(), 30000u);
+  ASSERT_TRUE(t->go_to(1));
+  EXPECT_EQ(t->get("IMPORTE1").number(), -12.25);
+  EXPECT_EQ(t->get("IMPORTE2").number(), 2.0);
+  ASSERT_TRUE(t->go_to(30000));
+  EXPECT_EQ(t->get("EMPRESA").number(), 29999 % 999);
+}
+
 TEST(TableStream, ACutTableOrOtherFieldsAreRefused) {
   Folder f;
   const auto fields = xbase_test::section_fields();
