@@ -16,6 +16,7 @@
 #include "console/memory_terminal.h"
 #include "shell/context.h"
 #include "store/sections.h"
+#include "store/tables.h"
 #include "store/xbase/table.h"
 #include "utilities/batch.h"
 
@@ -42,7 +43,7 @@ std::string text_line(std::initializer_list<std::pair<int, const char*>> pieces)
 // finished with a tax number, period and address; its balance sheet, profit and loss and
 // liquidation pages rewritten in place (assets 50,000.00 = capital 3,000.00 + result
 // 47,000.00, the year before 40,000.00 = 3,000.00 + 37,000.00, 1,234.56 to pay in cash), the
-// other sections left full of the fixture's figures.
+// other sections of figures kept, at zero, and the lists as the fixture fills them.
 void make_folder() {
   if (fs::exists(kFolder + "/.complete")) return;
   if (!bench_data::make_full_folder(kFolder, DORVANE_DATA_DIR)) std::abort();
@@ -65,6 +66,14 @@ void make_folder() {
     for (const auto& [name, v] : fields)
       if (!empre.put(name, v)) std::abort();
     if (!empre.unlock()) std::abort();
+    // The other sections of figures keep their records, at zero.
+    const std::pair<const char*, int> zeroed[] = {
+        {"EC", 4}, {"M1", 2}, {"M2", 2}, {"M3", 2}, {"M4", 2}, {"M5", 2}, {"M6", 2}, {"A1", 1}, {"A2", 1},
+        {"A3", 1}, {"A4", 1}, {"A5", 1}, {"D1", 1}, {"D2", 1}, {"D3", 1}, {"D4", 1}, {"D6", 1}, {"D7", 1},
+        {"D8", 1}, {"L7", 1}, {"CO", 1}, {"TR", 1}, {"T2", 1}, {"L6", 1}};
+    for (const auto& [code, records] : zeroed)
+      if (!s.write_data(n, code, std::vector<store::Values>(static_cast<std::size_t>(records), slots({}))))
+        std::abort();
     const bool ok =
         s.write_data(n, "B ", {slots({{1, 50000}}), slots({{1, 3000}, {10, 47000}}), slots({{1, 40000}}),
                                slots({{1, 3000}, {3, 37000}})}) &&
@@ -114,8 +123,13 @@ void run(benchmark::State& state, char work) {
   state.counters["written"] = written;
   state.counters["with_errors"] = errors;
   state.counters["warnings_only"] = warnings;
-  if (!report.entries.empty() && !report.entries.front().findings.empty())
-    state.SetLabel(report.entries.front().findings.front().line());
+  // What became of the first company: why it was left out, or its first finding.
+  if (!report.entries.empty()) {
+    const utilities::BatchEntry& first = report.entries.front();
+    state.SetLabel(!first.skipped.empty() ? first.skipped
+                   : first.findings.empty() ? std::string("-")
+                                            : first.findings.front().line());
+  }
 }
 
 // Every company read (register, working set, every section) and checked.
