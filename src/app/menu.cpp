@@ -8,6 +8,7 @@
 #include "review/accounts/accounts.h"
 #include "review/review.h"
 #include "tax/screens/screens.h"
+#include "utilities/batch.h"
 #include "utilities/listings.h"
 #include "utilities/maintenance.h"
 
@@ -69,6 +70,19 @@ void maintenance(Context& ctx) {
   }
 }
 
+// Option 4: the check, the internet files or the deposits of a range of companies at once.
+void batch(Context& ctx) {
+  for (;;) {
+    ctx.MMENSAJE.clear();
+    menu_title(ctx, " 4.- PRESENTACIÓN EN BLOQUE ");
+    show_options(ctx, {"[1] Comprobar Declaraciones", "[2] Ficheros Internet de las Declaraciones Acabadas",
+                       "[3] Depósitos Digitales de las Cuentas Acabadas"});
+    if (!F_OPCION(ctx, "123-")) return;
+    ctx.con.restore(ctx.MPANTAMENU);
+    utilities::ENTRABLO(ctx);
+  }
+}
+
 }  // namespace
 
 bool exit_question(Context& ctx) {
@@ -91,9 +105,9 @@ void main_menu(Context& ctx) {
   for (;;) {
     menu_title(ctx, " MENU DE DORVANE-22 ");
     show_options(ctx, {"[1] Preparar Declaraciones", "[2] Listados Informativos",
-                       "[3] Mantenimiento de Ficheros"});
-    F_OPCION(ctx, "123-");
-    if (ctx.indexes_damaged && (ctx.MOPCION == "1" || ctx.MOPCION == "2")) {
+                       "[3] Mantenimiento de Ficheros", "[4] Presentación en Bloque"});
+    F_OPCION(ctx, "1234-");
+    if (ctx.indexes_damaged && (ctx.MOPCION == "1" || ctx.MOPCION == "2" || ctx.MOPCION == "4")) {
       // Nothing reads or writes through a damaged index: the maintenance menu restores it.
       tell(ctx, text::cp850("¡ HAY QUE RESTAURAR LOS INDICES: MENU 3, OPCION 1 ! ... "));
       continue;
@@ -102,6 +116,7 @@ void main_menu(Context& ctx) {
       case '1': prepare_declarations(ctx); break;
       case '2': listings(ctx); break;
       case '3': maintenance(ctx); break;
+      case '4': batch(ctx); break;
       default:
         if (exit_question(ctx)) return;
     }

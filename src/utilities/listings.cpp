@@ -112,6 +112,8 @@ std::string register_name(shell::Context& ctx, double number, const char* none) 
   return std::string(text::rtrim(empre.get("NOMBRE").text()));
 }
 
+}  // namespace
+
 // The range of company numbers: the first, told as the first company, a limit or its name;
 // the last, likewise; asked again while the first is above the last.
 void ask_range(shell::Context& ctx, double& first, double& last) {
@@ -135,6 +137,8 @@ void ask_range(shell::Context& ctx, double& first, double& last) {
     return;
   }
 }
+
+namespace {
 
 // Before printing straight to a printer that must be checked (MMEMIMPRE "+"): waits until it
 // is ready; false when the user gives up ("-").

@@ -54,6 +54,10 @@ Listing make_listing(const std::vector<RegisterRow>& rows, const ListingRequest&
 // reading and is returned: a listing is never made from part of the register.
 xbase::Status register_rows(shell::Context& ctx, std::vector<RegisterRow>& rows);
 
+// Asks the range of company numbers on rows 8 and 9: the first, shown as the first company, a
+// limit or its name; the last, likewise; asked again while the first is above the last.
+void ask_range(shell::Context& ctx, double& first, double& last);
+
 // Runs the listing chosen in MOPCION ("1" to "4").
 void ENTRALIS(shell::Context& ctx);
 

@@ -98,8 +98,9 @@ TEST(StartUp, ARunThroughTheMenus) {
   Station s(inst);
   s.term.record_screens(true);
   s.type("x");                   // the title screen's key
-  s.type(" 45").type("2");       // refused answers, then the listings menu
+  s.type(" 56").type("2");       // refused answers, then the listings menu
   s.type("-").type("3").type("-");
+  s.type("4").type("-");         // the work of many companies at once, left
   s.type("-").type("-");         // the exit question, answered "-": back to the menu
   s.type("-").type("+");
   EXPECT_EQ(app::SOC(s.ctx), 0);
@@ -116,6 +117,12 @@ TEST(StartUp, ARunThroughTheMenus) {
   EXPECT_TRUE(shown(2, "[3] Mantenimiento de Ficheros"));
   EXPECT_TRUE(shown(6, "2.- LISTADOS INFORMATIVOS"));
   EXPECT_TRUE(shown(6, "[4] Total de Declarantes"));
+  EXPECT_TRUE(shown(2, "[4] Presentación en Bloque"));
+  bool batch_menu = false;
+  for (const std::string& screen : screens)
+    batch_menu = batch_menu || (screen.find("4.- PRESENTACIÓN EN BLOQUE") != std::string::npos &&
+                                screen.find("[3] Depósitos Digitales de las Cuentas Acabadas") != std::string::npos);
+  EXPECT_TRUE(batch_menu);
   EXPECT_GE(s.term.bells(), 4) << "each refused answer sounds the warning";
   EXPECT_TRUE(fs::exists(inst.work / "SOCEMPRE.DBF"));
   EXPECT_TRUE(fs::exists(inst.work / "SOCDATOS.NDX"));

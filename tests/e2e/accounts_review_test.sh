@@ -20,7 +20,7 @@ start
 wait_for "Pulse cualquier tecla"
 type x; wait_for "MENU DE DORVANE-22"
 type 1; wait_for "¿ EMPRESA ?"
-new_company B12345678 "ACME & CIA, S.L."
+new_company B12345674 "ACME & CIA, S.L."
 type 0
 accounts 12000
 
@@ -58,11 +58,17 @@ printf '<Esquema/>' > "$root/D2_2022/001/DEPOSITO.XML"
 type T; wait_for "1.9.T.- DEPOSITO DIGITAL: TELEMATICO"
 expect_on_screen "¡ ATENCION ! Se pasará a la carpeta \\D2_2022\\001"
 expect_on_screen "ESTADO DE IMPRESION : PENDIENTE"
+# The check before the deposit: no error; the warnings of a company without administrators,
+# notes tables or figures of the year before, accepted.
+type " "; wait_for "COMPROBAR DECLARACIÓN"
+expect_on_screen "AVISO MEM  MEMORIA SIN DATOS: CUADROS NORMALIZADOS MP5 A MP15 EN BLANCO"
+expect_on_screen "0 ERRORES,"
+key Enter; wait_for "¿ CONTINUAR ?"
 # The notes in the pager, then the certificate; each left with "q".
-type " "; wait_for "MEMORIA DE LAS CUENTAS ANUALES (MODELO PYMES)"
+type +; wait_for "MEMORIA DE LAS CUENTAS ANUALES (MODELO PYMES)"
 expect_on_screen "Sociedad:   ACME & CIA, S.L."
 key q; wait_for "CERTIFICACION DEL ACUERDO DE APROBACION DE CUENTAS"
-expect_on_screen "de la sociedad ACME & CIA, S.L. N.I.F. B12345678"
+expect_on_screen "de la sociedad ACME & CIA, S.L. N.I.F. B12345674"
 key q; wait_for "¿ MARCAR COMO IMPRESA"
 type +; wait_for "[9] Cuentas Anuales"
 expect_register CUENTA "[+]" "the deposit marked printed"

@@ -59,7 +59,7 @@ finish
 type 8; wait_for "VISUALIZAR POR PANTALLA"
 type "P "; wait_for "¿ IMPRIMIR ?"
 type " "; wait_for "COMPROBAR DECLARACIÓN"
-expect_on_screen "0 ERRORES, 3 AVISOS"
+expect_on_screen "0 ERRORES, 4 AVISOS"
 screen | grep -qF "ERROR BAL2" && { echo "the mended balance sheet is still listed"; screen; exit 1; }
 key Enter; wait_for "¿ CONTINUAR ?"
 type +; wait_for "¿ MARCAR COMO IMPRESA"

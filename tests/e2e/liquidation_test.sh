@@ -113,10 +113,10 @@ grep -qa "PAGINA 12: LIQUIDACION" "$root/DORV22/VISSOCIE.TXT" || { echo "VISSOCI
 type +; wait_for "VISUALIZAR POR PANTALLA"
 type "P "; wait_for "¿ IMPRIMIR ?"
 # The check before the file: no error, the warnings of a company entered without
-# administrators, activity or address; the user goes on.
+# administrators, activity, address or figures of the year before; the user goes on.
 type " "; wait_for "COMPROBAR DECLARACIÓN"
 expect_on_screen "AVISO ADM  PÁG. 2  SIN ADMINISTRADORES"
-expect_on_screen "0 ERRORES, 3 AVISOS"
+expect_on_screen "0 ERRORES, 4 AVISOS"
 key Enter; wait_for "¿ CONTINUAR ?"
 type +; wait_for "¿ MARCAR COMO IMPRESA"
 type +; wait_for "[9] Cuentas Anuales"

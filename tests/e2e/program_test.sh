@@ -14,14 +14,19 @@ wait_for "Pulse cualquier tecla para continuar . . ."
 screen | grep -qF "█████▄ ▄████▄ █████▄" || { echo "title letters garbled"; screen; exit 1; }
 type x
 wait_for "MENU DE DORVANE-22"
-type 4
-wait_for "[4]  [-] Salir"   # refused: it stays in the answer field
-screen | grep -qF "MENU DE DORVANE-22" || { echo "4 was not refused"; screen; exit 1; }
+type 5
+wait_for "[5]  [-] Salir"   # refused: it stays in the answer field
+screen | grep -qF "MENU DE DORVANE-22" || { echo "5 was not refused"; screen; exit 1; }
 type 3
 wait_for "3.- MANTENIMIENTO DE FICHEROS"
 wait_for "[4] Traspaso desde 2021"
 type -
 wait_for "[1] Preparar Declaraciones"
+type 4
+wait_for "4.- PRESENTACIÓN EN BLOQUE"
+wait_for "[3] Depósitos Digitales de las Cuentas Acabadas"
+type -
+wait_for "[4] Presentación en Bloque"
 type -
 wait_for "¿ SEGURO ?"
 type -

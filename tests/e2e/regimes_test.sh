@@ -14,7 +14,7 @@ finish_and_file() {
   finish "$1"
   type 8; wait_for "VISUALIZAR POR PANTALLA"
   type "P "; wait_for "¿ IMPRIMIR ?"
-  # The check's warnings (no administrators, activity or address) accepted.
+  # The check's warnings (no administrators, activity, address, figures of the year before) accepted.
   type " "; wait_for "COMPROBAR DECLARACIÓN"
   key Enter; wait_for "¿ CONTINUAR ?"
   type +; wait_for "¿ MARCAR COMO IMPRESA"

@@ -37,9 +37,12 @@ struct Checked : Desk {
     ASSERT_TRUE(e.put(field, v));
     ASSERT_TRUE(e.unlock());
   }
-  // A valid entity number (B 1234567, check digit 4) and the calendar year 2022, of type "1": only the
-  // warnings of a company without administrators, activity code or address are left.
+  // A valid entity number (B 1234567, check digit 4), the calendar year 2022, of type "1", and
+  // the year before's balance sheet (1,000.00 of assets and of capital): only the warnings of
+  // a company without administrators, activity code or address are left.
   void mend() {
+    ctx.ws.A_ACTI2[0] = 1000.00;
+    ctx.ws.A_PASI2[0] = 1000.00;
     put("NIF", value::Value("B12345674"));
     put("PERIODO", value::Value("1"));
     put("PERINI", value::Value(value::Date::from_ymd(2022, 1, 1)));

@@ -5,6 +5,7 @@
 
 #include "output/return/checks.h"
 
+#include <cctype>
 #include <cmath>
 #include <functional>
 
@@ -14,6 +15,8 @@
 #include "output/return/design.h"
 #include "output/return/pages.h"
 #include "output/return/record_text.h"
+#include "tax/adjustments.h"
+#include "tax/liquidation.h"
 
 namespace output::ret {
 
@@ -74,6 +77,11 @@ void balance(const std::vector<double>& assets, const std::vector<double>& liabi
 }
 void balance_current(const Company& c, Texts& out) { balance(c.ws.A_ACTI1, c.ws.A_PASI1, "2022", out); }
 void balance_previous(const Company& c, Texts& out) { balance(c.ws.A_ACTI2, c.ws.A_PASI2, "2021", out); }
+
+// Equity in a year's balance sheet: slots 1 to 13 and slot 33 (the last of the reserves).
+double equity_of(const std::vector<double>& liabilities) {
+  return money::cents(total(liabilities, 1, 13) + slot(liabilities, 33));
+}
 
 double pl_result(const Company& c) { return total(c.ws.A_RESU1, 1, 54); }
 
@@ -166,12 +174,94 @@ void shares(const Company& c, Texts& out) {
   if (sum > 100) out.push_back("LOS SOCIOS SUMAN EL " + pct(sum) + " DEL CAPITAL");
 }
 
+// Value n of a section's first record, rounded.
+double val(const Company& c, const char* code, int n) { return money::cents(c.value(code, n)); }
+
+// The offset of earlier years' negative bases (page "A6" slot 25) not above what the credit
+// pages hold ("D5" value 29) nor above the limit the page's own terms give it; a cooperative's
+// offset of negative gross tax ("L1" slot 12) not above its "D5" value 30.
+void offsets(const Company& c, Texts& out) {
+  const bool cooperative = c.ws.M_REGTRIBU == "4";
+  if (cooperative) {
+    const double applied = val(c, "L1", 12), available = val(c, "D5", 30);
+    if (c.has_data("L1") && applied > available)
+      out.push_back(cp("COMPENSACIÓN DE CUOTAS NEGATIVAS APLICADA ") + amount(applied) + " SUPERIOR A LA DISPONIBLE " +
+                    amount(available));
+    return;
+  }
+  if (!c.has_data("A6")) return;
+  const double applied = val(c, "A6", 25), available = val(c, "D5", 29);
+  if (applied <= 0) return;
+  if (applied > available) {
+    out.push_back(cp("COMPENSACIÓN DE BASES NEGATIVAS APLICADA ") + amount(applied) + " SUPERIOR A LA DISPONIBLE " +
+                  amount(available));
+    return;
+  }
+  // The page computed again as it stands, claiming all that is available: what it applies
+  // then is the most the law lets it apply.
+  tax::Slots page(tax::kFinalSlots, 0.0);
+  const store::Values& stored = c.data.at("A6").front();
+  for (std::size_t i = 0; i < page.size() && i < stored.size(); ++i) page[i] = stored[i];
+  tax::FinalTerms terms;
+  terms.days = !c.perini.empty() && !c.perfin.empty() && !(c.perfin < c.perini) ? c.perfin - c.perini + 1 : 365;
+  terms.band = tax::company_band(c.ws);
+  if (money::cents(page[5]) == 0) page[5] = tax::offset_percentage(terms.band);
+  page[20] = available;
+  tax::F_AJUST_2(page, '0', terms);
+  const double limit = money::cents(page[24]);
+  if (applied > limit)
+    out.push_back(cp("COMPENSACIÓN DE BASES NEGATIVAS APLICADA ") + amount(applied) + cp(" SUPERIOR A SU LÍMITE ") +
+                  amount(limit));
+}
+
+// The credits the liquidation applied: the double-taxation lines of "L2" (9 to 14, applied in
+// slots 29 to 34) not above the credit pages' totals; the ranked credits of "L4" (slots 3 to
+// 8, applied in slots 13 to 18) not above those totals nor above their legal limits for the
+// tax the page starts from.
+void credits(const Company& c, Texts& out) {
+  static const char* const l2_names[] = {"DOBLE IMPOSICIÓN INTERNA", "DOBLE IMPOSICIÓN INTERNA, 2º BLOQUE",
+                                         "DOBLE IMPOSICIÓN INTERNA, IMPORTE", "DOBLE IMPOSICIÓN INTERNACIONAL",
+                                         "DOBLE IMPOSICIÓN INTERNACIONAL, BLOQUE 2",
+                                         "DOBLE IMPOSICIÓN INTERNACIONAL, OTROS"};
+  static const char* const l4_names[] = {"INCENTIVAR ACTIVIDADES (1)", "SIN LÍMITE, 1ER GRUPO", "SIN LÍMITE, 2º GRUPO",
+                                         "PRODUCCIONES Y ESPECTÁCULOS", "INCENTIVAR ACTIVIDADES (2)",
+                                         "CON LÍMITES PROPIOS"};
+  auto above = [&out](const char* name, double applied, double bound, const char* what) {
+    out.push_back(cp("DEDUCCIÓN ") + cp(name) + " APLICADA " + amount(applied) + cp(what) + amount(bound));
+  };
+  if (c.has_data("L2")) {
+    tax::Slots l2(tax::kL2Slots, 0.0);
+    tax::prepare_L2(l2, c.ws.A_DEDUC);
+    for (int k = 9; k <= 14; ++k) {
+      const double applied = val(c, "L2", k + 20), available = money::cents(l2[static_cast<std::size_t>(k - 1)]);
+      if (applied > 0 && applied > available) above(l2_names[k - 9], applied, available, " SUPERIOR A LA DISPONIBLE ");
+    }
+  }
+  if (c.has_data("L4")) {
+    tax::Slots l4(tax::kL4Slots, 0.0);
+    l4[0] = val(c, "L4", 1);
+    tax::LiquidationTerms terms;
+    terms.regime = c.ws.M_REGTRIBU;
+    terms.transparency = c.ws.M_TIPOTRAN;
+    terms.non_residents = c.ws.M_NORETRAN;
+    const tax::Caps caps = tax::prepare_L4(l4, c.ws.A_DEDUC, terms);
+    for (int k = 3; k <= 8; ++k) {
+      const double applied = val(c, "L4", k + 10);
+      if (applied <= 0) continue;
+      const double available = money::cents(l4[static_cast<std::size_t>(k - 1)]);
+      const double limit = money::cents(caps.ALIQU2[static_cast<std::size_t>(k - 2)]);
+      if (applied > available) above(l4_names[k - 3], applied, available, " SUPERIOR A LA DISPONIBLE ");
+      else if (applied > limit) above(l4_names[k - 3], applied, limit, " SUPERIOR A SU LÍMITE ");
+    }
+  }
+}
+
 // ---- Warnings -----------------------------------------------------------------------------
 
 // Equity below half the subscribed capital less the uncalled: a legal cause of dissolution.
 void equity_below_half(const Company& c, Texts& out) {
   const double capital = money::cents(slot(c.ws.A_PASI1, 1) + slot(c.ws.A_PASI1, 2));
-  const double equity = total(c.ws.A_PASI1, 1, 13);
+  const double equity = equity_of(c.ws.A_PASI1);
   if (capital > 0 && money::cents(equity * 2 - capital) < 0)
     out.push_back("PATRIMONIO NETO " + amount(equity) + " INFERIOR A LA MITAD DEL CAPITAL " + amount(capital) +
                   cp(" (CAUSA DE DISOLUCIÓN)"));
@@ -190,51 +280,241 @@ void address(const Company& c, Texts& out) {
     out.push_back(cp("DOMICILIO FISCAL INCOMPLETO (VÍA O MUNICIPIO EN BLANCO)"));
 }
 
+// The percentage of the base that earlier years' losses may take (page "A6" slot 6) against
+// the band of the turnover of the twelve months before the period (the previous year's
+// profit and loss, slot 1): 70 below 20 million, 50 to 60 million, 25 above.
+void turnover_band(const Company& c, Texts& out) {
+  if (c.ws.M_REGTRIBU == "4" || !c.has_data("A6")) return;
+  const double typed = val(c, "A6", 6);
+  const int due = tax::offset_percentage(tax::company_band(c.ws));
+  if (typed == 0 || money::cents(typed - due) == 0) return;
+  out.push_back(cp("PORCENTAJE DE COMPENSACIÓN DE BASES NEGATIVAS ") + std::to_string(static_cast<int>(std::lround(typed))) +
+                " % CON CIFRA DE NEGOCIOS 2021 DE " + amount(slot(c.ws.A_RESU2, 1)) + " (LE CORRESPONDE EL " +
+                std::to_string(due) + " %)");
+}
+
+// The reduced-rate class against the company: the incentives of a small company (flag 4,
+// class "1") need a turnover below 10 million in the year before; the 15 % rate of a new
+// entity needs its class ("4" or "5"), which a stored rate outlives when the class is taken
+// away (the general regime keeps a stored rate when it liquidates again).
+void rate_class(const Company& c, Texts& out) {
+  const double previous = slot(c.ws.A_RESU2, 1);
+  if (c.ws.M_REDUDIME == "1" && previous >= 10000000.00)
+    out.push_back(cp("INCENTIVOS DE REDUCIDA DIMENSIÓN CON CIFRA DE NEGOCIOS 2021 DE ") + amount(previous) +
+                  cp(" (LÍMITE 10.000.000,00)"));
+  const bool new_entity = c.ws.M_REDUDIME == "4" || c.ws.M_REDUDIME == "5";
+  const double rate = val(c, "L1", 7);
+  if (c.ws.M_REGTRIBU == "0" && c.has_data("L1") && val(c, "L1", 1) > 0 && !new_entity && rate > 0 && rate < 25)
+    out.push_back(cp("TIPO DE GRAVAMEN DEL ") + spanish_amount(rate) + cp(" % SIN SER ENTIDAD DE NUEVA CREACIÓN"));
+}
+
+// The statement of changes in equity ("EC": the year before in slots 1 to 110, the year in
+// 111 to 220, each the grid of its movements) ends each year with the equity of the balance
+// sheet.
+void equity_statement(const Company& c, Texts& out) {
+  const auto found = c.data.find("EC");
+  if (found == c.data.end()) return;
+  // Record 1 holds slots 1 to 60, record 2 61 to 110, record 3 111 to 170, record 4 171 to 220.
+  double half[2] = {0, 0};
+  bool any = false;
+  for (std::size_t r = 0; r < found->second.size() && r < 4; ++r) {
+    const store::Values& v = found->second[r];
+    const std::size_t n = r % 2 == 0 ? 60 : 50;
+    for (std::size_t i = 0; i < n && i < v.size(); ++i) {
+      half[r / 2] += money::cents(v[i]);
+      any = any || money::cents(v[i]) != 0;
+    }
+  }
+  if (!any) return;
+  const std::pair<double, double> years[] = {{money::cents(half[1]), equity_of(c.ws.A_PASI1)},
+                                             {money::cents(half[0]), equity_of(c.ws.A_PASI2)}};
+  const char* names[] = {"2022", "2021"};
+  for (int y = 0; y < 2; ++y)
+    if (differ(years[y].first, years[y].second))
+      out.push_back(cp("ESTADO DE CAMBIOS: PATRIMONIO NETO ") + names[y] + " " + amount(years[y].first) +
+                    " <> BALANCE " + amount(years[y].second));
+}
+
+// The three instalments paid on account ("L5" slots 5 to 7) above the gross tax ("L1" slot 10).
+void payments_on_account(const Company& c, Texts& out) {
+  if (!c.has_data("L5")) return;
+  const double paid = money::cents(val(c, "L5", 5) + val(c, "L5", 6) + val(c, "L5", 7));
+  const double gross = val(c, "L1", 10);
+  if (paid > 0 && paid > gross)
+    out.push_back(cp("PAGOS FRACCIONADOS ") + amount(paid) + cp(" SUPERIORES A LA CUOTA ÍNTEGRA ") + amount(gross));
+}
+
+// A cooperative with a positive base and no reduction for its compulsory reserve fund typed
+// on page "A6" (slot 19).
+void cooperative_reduction(const Company& c, Texts& out) {
+  if (c.ws.M_REGTRIBU != "4" || !c.has_data("A6")) return;
+  if (val(c, "A6", 19) == 0 && val(c, "A6", 40) > 0)
+    out.push_back(cp("COOPERATIVA SIN REDUCCIÓN POR LA DOTACIÓN AL FONDO DE RESERVA OBLIGATORIO"));
+}
+
+// Nothing at all in the previous year's balance sheet and profit and loss, in a company that
+// is not newly created (no new-entity answer at position 53 of its characteristics).
+void previous_year(const Company& c, Texts& out) {
+  for (const std::vector<double>* a : {&c.ws.A_ACTI2, &c.ws.A_PASI2, &c.ws.A_RESU2})
+    for (double x : *a)
+      if (money::cents(x) != 0) return;
+  const std::string fresh = c.text("I3", 53, 53);
+  if (fresh == "1" || fresh == "2") return;
+  out.push_back(cp("CIFRAS DEL EJERCICIO 2021 A CERO EN UNA ENTIDAD QUE NO ES DE NUEVA CREACIÓN"));
+}
+
+// ---- Before the deposit ------------------------------------------------------------------
+
+// The notes' six numeric tables ("M1" to "M6"): missing, or nothing but zeros.
+void notes(const Company& c, Texts& out) {
+  for (const char* code : {"M1", "M2", "M3", "M4", "M5", "M6"}) {
+    const auto found = c.data.find(code);
+    if (found == c.data.end()) continue;
+    for (const store::Values& record : found->second)
+      for (double x : record)
+        if (money::cents(x) != 0) return;
+  }
+  out.push_back(cp("MEMORIA SIN DATOS: CUADROS NORMALIZADOS MP5 A MP15 EN BLANCO"));
+}
+
+void management_report(const Company& c, Texts& out) {
+  for (const std::string& r : c.records("IG"))
+    if (!trimmed(r).empty()) return;
+  out.push_back(cp("SIN INFORME DE GESTIÓN"));
+}
+
+// The certificate's model, "1" to "8", at position 1 of its first record; blank when missing.
+char certificate_model(const Company& c) {
+  const std::string m = c.text("CJ", 1, 1);
+  return !m.empty() && m[0] >= '1' && m[0] <= '8' ? m[0] : ' ';
+}
+
+void certificate(const Company& c, Texts& out) {
+  if (certificate_model(c) == ' ') out.push_back(cp("SIN CERTIFICACIÓN DE LA JUNTA (MODELO EN BLANCO)"));
+}
+
+// Among the administrators, someone who signs the accounts (position 51) and someone who
+// signs the certificate (position 49). Without administrators at all the warning of the list
+// says it already.
+void signatories(const Company& c, Texts& out) {
+  const std::vector<std::string>& i4 = c.records("I4");
+  if (i4.empty()) return;
+  bool accounts = false, certificate = false;
+  for (std::size_t i = 0; i < i4.size(); i += 2) {
+    accounts = accounts || positions(i4[i], 51, 51) == "+";
+    certificate = certificate || positions(i4[i], 49, 49) == "+";
+  }
+  if (!accounts) out.push_back(cp("NINGÚN ADMINISTRADOR FIRMA LAS CUENTAS ANUALES"));
+  if (!certificate) out.push_back(cp("NINGÚN ADMINISTRADOR FIRMA LA CERTIFICACIÓN DE LA JUNTA"));
+}
+
+// A meeting that was called (models 3 to 6 give its attendance) certified with no member
+// present or represented, or with none of the capital.
+void attendance(const Company& c, Texts& out) {
+  const char model = certificate_model(c);
+  if (model < '3' || model > '6') return;
+  const int present = static_cast<int>(numeric(c.text("CJ", 63, 65)));
+  const int present_pct = static_cast<int>(numeric(c.text("CJ", 66, 68)));
+  const int represented = static_cast<int>(numeric(c.text("CJ", 69, 71)));
+  const int represented_pct = static_cast<int>(numeric(c.text("CJ", 72, 74)));
+  if (present + represented > 0 && present_pct + represented_pct > 0) return;
+  out.push_back(cp("JUNTA CERTIFICADA SIN NADIE PRESENTE: ") + std::to_string(present) + " SOCIOS PRESENTES (" +
+                std::to_string(present_pct) + " %) Y " + std::to_string(represented) + " REPRESENTADOS (" +
+                std::to_string(represented_pct) + " %)");
+}
+
+// The DEPOSITO.XML already in the company's deposit folder names another company in its
+// header: the deposit was made for someone else, or into the wrong folder.
+void deposit_of_another(const Company& c, std::string_view xml, Texts& out) {
+  const std::string_view open = "<CIF>", close = "</CIF>";
+  const std::size_t from = xml.find(open);
+  if (from == std::string_view::npos) return;
+  const std::size_t to = xml.find(close, from + open.size());
+  if (to == std::string_view::npos) return;
+  std::string cif = trimmed(xml.substr(from + open.size(), to - from - open.size()));
+  if (cif.empty() || cif.size() > 20) return;
+  for (char& ch : cif) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  if (cif != trimmed(c.field("NIF")))
+    out.push_back(cp("EL DEPOSITO.XML DE LA CARPETA DEL DEPÓSITO ES DE OTRA EMPRESA: CIF ") + cif);
+}
+
 // ---- The table ----------------------------------------------------------------------------
 
-// `accounts`: the rule concerns the annual accounts too, and is checked before the deposit.
+// Which checks a rule belongs to: the return's only, the return's and the accounts' (checked
+// before the deposit too), or the deposit's only.
+enum class Scope { Return, Both, Deposit };
+
+// A rule reads the company; a rule of the deposit may read the DEPOSITO.XML already in the
+// company's deposit folder instead (`find_file`).
 struct Rule {
   const char* code;
   Severity severity;
   const char* page;
   const char* box;
   void (*find)(const Company&, Texts&);
-  bool accounts;
+  Scope scope;
+  void (*find_file)(const Company&, std::string_view, Texts&) = nullptr;
 };
 
 constexpr Severity E = Severity::Error;
 constexpr Severity W = Severity::Warning;
 
 const Rule kRules[] = {
-    {"NIF", E, "1 ", "", tax_number, true},
-    {"PER", E, "1 ", "", period, false},
-    {"BAL1", E, "6 ", "00252", balance_current, true},
-    {"BAL2", E, "6 ", "00252", balance_previous, true},
-    {"RES1", E, "8 ", "00500", result_in_balance, true},
-    {"RES2", E, "2D", "", result_in_distribution, true},
-    {"DIS", E, "2D", "", distribution, true},
-    {"LIQ", E, "", "", liquidation, false},
-    {"IBAN", E, "", "", account, false},
-    {"NEG", E, "", "", unsigned_negative, false},
-    {"NIFL", E, "2 ", "", list_tax_numbers, true},
-    {"PCT", E, "2 ", "", shares, true},
-    {"DISO", W, "5 ", "00185", equity_below_half, true},
-    {"ADM", W, "2 ", "", administrators, true},
-    {"CNAE", W, "1 ", "", activity, false},
-    {"DOM", W, "", "", address, true},
+    {"NIF", E, "1 ", "", tax_number, Scope::Both},
+    {"PER", E, "1 ", "", period, Scope::Return},
+    {"BAL1", E, "6 ", "00252", balance_current, Scope::Both},
+    {"BAL2", E, "6 ", "00252", balance_previous, Scope::Both},
+    {"RES1", E, "8 ", "00500", result_in_balance, Scope::Both},
+    {"RES2", E, "2D", "", result_in_distribution, Scope::Both},
+    {"DIS", E, "2D", "", distribution, Scope::Both},
+    {"LIQ", E, "", "", liquidation, Scope::Return},
+    {"IBAN", E, "", "", account, Scope::Return},
+    {"NEG", E, "", "", unsigned_negative, Scope::Return},
+    {"NIFL", E, "2 ", "", list_tax_numbers, Scope::Both},
+    {"PCT", E, "2 ", "", shares, Scope::Both},
+    {"COMP", E, "", "", offsets, Scope::Return},
+    {"DEDU", E, "14", "", credits, Scope::Return},
+    {"DISO", W, "5 ", "00185", equity_below_half, Scope::Both},
+    {"ADM", W, "2 ", "", administrators, Scope::Both},
+    {"CNAE", W, "1 ", "", activity, Scope::Return},
+    {"DOM", W, "", "", address, Scope::Both},
+    {"TRAM", W, "1 ", "", turnover_band, Scope::Return},
+    {"TIPO", W, "", "", rate_class, Scope::Return},
+    {"ECPN", W, "", "", equity_statement, Scope::Both},
+    {"PAGO", W, "14", "", payments_on_account, Scope::Return},
+    {"COOP", W, "", "", cooperative_reduction, Scope::Return},
+    {"ANT", W, "", "", previous_year, Scope::Both},
+    {"MEM", W, "", "", notes, Scope::Deposit},
+    {"INF", W, "", "", management_report, Scope::Deposit},
+    {"CER", W, "", "", certificate, Scope::Deposit},
+    {"FIRM", W, "", "", signatories, Scope::Deposit},
+    {"JUNT", W, "", "", attendance, Scope::Deposit},
+    {"XML", W, "", "", nullptr, Scope::Deposit, deposit_of_another},
 };
 
 }  // namespace
 
 namespace {
 
-std::vector<Finding> check(const Company& company, bool accounts_only) {
+enum class Checked { Return, Accounts, Deposit };
+
+bool applies(Scope scope, Checked checked) {
+  switch (checked) {
+    case Checked::Return: return scope != Scope::Deposit;
+    case Checked::Accounts: return scope == Scope::Both;
+    case Checked::Deposit: return scope != Scope::Return;
+  }
+  return false;
+}
+
+std::vector<Finding> check(const Company& company, Checked checked, std::string_view deposit_xml = {}) {
   std::vector<Finding> findings;
   Texts texts;
   for (const Rule& rule : kRules) {
-    if (accounts_only && !rule.accounts) continue;
+    if (!applies(rule.scope, checked)) continue;
     texts.clear();
-    rule.find(company, texts);
+    if (rule.find) rule.find(company, texts);
+    if (rule.find_file) rule.find_file(company, deposit_xml, texts);
     for (std::string& t : texts) findings.push_back({rule.code, rule.severity, rule.page, rule.box, std::move(t)});
   }
   return findings;
@@ -242,9 +522,13 @@ std::vector<Finding> check(const Company& company, bool accounts_only) {
 
 }  // namespace
 
-std::vector<Finding> check_company(const Company& company) { return check(company, false); }
+std::vector<Finding> check_company(const Company& company) { return check(company, Checked::Return); }
 
-std::vector<Finding> check_accounts(const Company& company) { return check(company, true); }
+std::vector<Finding> check_accounts(const Company& company) { return check(company, Checked::Accounts); }
+
+std::vector<Finding> check_deposit(const Company& company, std::string_view deposit_xml) {
+  return check(company, Checked::Deposit, deposit_xml);
+}
 
 bool has_errors(const std::vector<Finding>& findings) {
   for (const Finding& f : findings)

@@ -37,6 +37,12 @@ std::vector<Finding> check_company(const Company& company);
 // address), checked before the deposit.
 std::vector<Finding> check_accounts(const Company& company);
 
+// The check before the deposit: the rules of the accounts, then those of the deposit alone
+// (notes, management report and certificate missing, nobody who signs, a meeting certified
+// with nobody present, and `deposit_xml`, the DEPOSITO.XML already in the company's deposit
+// folder, made for another company; empty when there is none).
+std::vector<Finding> check_deposit(const Company& company, std::string_view deposit_xml = {});
+
 // Whether any finding is an error.
 bool has_errors(const std::vector<Finding>& findings);
 

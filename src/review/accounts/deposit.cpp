@@ -10,6 +10,8 @@
 #include "entry/identification.h"
 #include "review/accounts/accounts.h"
 #include "review/accounts/views.h"
+#include "review/check_view.h"
+#include "output/return/checks.h"
 #include "output/return/internet_file.h"
 #include "review/internet.h"
 #include "shell/kit.h"
@@ -132,6 +134,19 @@ void make_folder_of(const std::string& path) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
 }
 
+// The findings of the check before the deposit of the open company, with the DEPOSITO.XML
+// the registry's program left in its folder (read as far as its header goes).
+std::vector<output::ret::Finding> deposit_findings(shell::Context& ctx, const std::string& xml_path) {
+  std::string head(4096, '\0');
+  if (std::FILE* f = std::fopen(xml_path.c_str(), "rb")) {
+    head.resize(std::fread(head.data(), 1, head.size(), f));
+    std::fclose(f);
+  } else {
+    head.clear();
+  }
+  return output::ret::check_deposit(review::read_company(ctx), head);
+}
+
 // Writes the three files; false when one could not be written (the user was told).
 bool write_deposit(shell::Context& ctx, char kind) {
   const int company = entry::company(ctx);
@@ -139,6 +154,11 @@ bool write_deposit(shell::Context& ctx, char kind) {
   struct stat st{};
   if (::stat(xml_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
     shell::tell(ctx, text::cp850("¡ NO ESTA CREADO EL DEPOSITO EN LA CARPETA \\D2_2022 !"));
+    return false;
+  }
+  // The accounts are checked first: an error writes nothing, a warning is the user's to accept.
+  if (!review::findings_allow(ctx, deposit_findings(ctx, xml_path), text::cp850("EL DEPÓSITO"))) {
+    shell::clear_message(ctx);
     return false;
   }
   shell::clear_message(ctx);

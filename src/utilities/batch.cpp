@@ -1,0 +1,387 @@
+#include "utilities/batch.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "console/keys.h"
+#include "core/cp850.h"
+#include "output/return/company.h"
+#include "output/return/internet_file.h"
+#include "review/accounts/deposit.h"
+#include "review/check_view.h"
+#include "review/internet.h"
+#include "review/lines.h"
+#include "shell/company_prompt.h"
+#include "shell/kit.h"
+#include "shell/viewer.h"
+#include "store/sections.h"
+#include "store/working_set.h"
+#include "utilities/listings.h"
+
+namespace utilities {
+
+namespace {
+
+using output::ret::Finding;
+
+std::string cp(std::string_view utf8) { return text::cp850(utf8); }
+
+std::string three(int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%03d", n);
+  return buf;
+}
+
+// The open company of the context, kept while the batch opens one company after another.
+struct OpenCompany {
+  double number, recno;
+  std::string name;
+  value::Date perini, perfin;
+  store::WorkingSet ws;
+  explicit OpenCompany(const shell::Context& ctx)
+      : number(ctx.MNUMERO), recno(ctx.MREGISLIS), name(ctx.MNOMBRE), perini(ctx.MPERINI), perfin(ctx.MPERFIN),
+        ws(ctx.ws) {}
+  void restore(shell::Context& ctx) const {
+    ctx.MNUMERO = number;
+    ctx.MREGISLIS = recno;
+    ctx.MNOMBRE = name;
+    ctx.MPERINI = perini;
+    ctx.MPERFIN = perfin;
+    ctx.ws = ws;
+  }
+};
+
+// A company of the range: its register record and what the register says of it.
+struct Candidate {
+  RegisterRow row;
+  std::uint32_t recno = 0;
+};
+
+// Reserves the company as the company prompt does, at one attempt: false when another
+// workstation holds it (or its record cannot be locked now).
+bool reserve(xbase::Table& empre, std::uint32_t recno) {
+  if (!empre.go_to(recno) || !empre.lock_record()) {
+    static_cast<void>(empre.unlock());
+    return false;
+  }
+  if (empre.get("CARACTER").text() == "R ") {
+    static_cast<void>(empre.unlock());
+    return false;
+  }
+  xbase::Status s = empre.put("CARACTER", value::Value("R "));
+  if (s) s = empre.unlock();
+  if (!s) static_cast<void>(empre.unlock());
+  return static_cast<bool>(s);
+}
+
+// Opens the company in the context as the company prompt does, and reads it whole. Throws
+// store::ReadFailed when a read fails.
+output::ret::Company open_company(shell::Context& ctx, const Candidate& c) {
+  xbase::Table& empre = *ctx.db.alias("EMPRE");
+  ctx.MNUMERO = c.row.number;
+  ctx.MREGISLIS = c.recno;
+  if (xbase::Status s = empre.go_to(c.recno); !s) throw store::ReadFailed{s};
+  ctx.MNOMBRE = text::pad(empre.get("NOMBRE").text(), 35);
+  ctx.MPERINI = empre.get("PERINI").date();
+  ctx.MPERFIN = empre.get("PERFIN").date();
+  store::Sections sections = ctx.sections();
+  store::F_DATOSINI(sections, ctx.db, ctx.ws, c.row.number);
+  return output::ret::load_company(ctx.db, c.recno, ctx.ws);
+}
+
+// The start of the DEPOSITO.XML in the company's deposit folder, as far as its header goes.
+std::string deposit_head(const std::string& path) {
+  std::string head(4096, '\0');
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return {};
+  head.resize(std::fread(head.data(), 1, head.size(), f));
+  std::fclose(f);
+  return head;
+}
+
+bool regular_file(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Whether the check lets the files be written; the reason when it does not.
+std::string refusal(const std::vector<Finding>& findings, bool with_warnings) {
+  if (output::ret::has_errors(findings)) return cp("CON ERRORES");
+  if (!findings.empty() && !with_warnings) return cp("CON AVISOS (NO SE INCLUYEN)");
+  return {};
+}
+
+// The internet file of the open company, written as "P " writes it.
+std::string write_internet_file(shell::Context& ctx, output::ret::Company& company) {
+  const int number = company.number;
+  company.today = ctx.MFECHA;
+  company.page_list = std::string(output::ret::kPageList);
+  company.reference = ctx.mem.text("MMEMREFER") == "+";
+  company.logical_path = review::logical_path(number);
+  const xbase::Result<std::string> file = output::ret::F_CREAFICH(company, output::ret::kPageList);
+  if (!file) return file.error();
+  const std::string path = review::internet_folder(ctx) + "/" + output::ret::file_name(number);
+  if (const xbase::Status written = output::ret::write_whole(path, file.value()); !written) return written.reason();
+  return {};
+}
+
+// The three files of the deposit of the open company, written as the deposit step writes
+// them; the viewer is not opened on them.
+std::string write_deposit_files(shell::Context& ctx, int number, char kind) {
+  const review::accounts::DepositFiles files = review::accounts::deposit_files(ctx, kind);
+  const std::pair<std::string, const std::string*> targets[] = {
+      {review::accounts::deposit_xml_path(ctx, number), &files.xml},
+      {review::accounts::notes_path(ctx, number), &files.notes},
+      {review::accounts::certificate_path(ctx, number), &files.certificate}};
+  for (const auto& [path, bytes] : targets) {
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    if (const xbase::Status written = output::ret::write_whole(path, *bytes); !written)
+      return shell::shown_path(ctx, path) + ": " + written.reason();
+  }
+  return {};
+}
+
+// One company of the request; the entry says what became of it.
+BatchEntry do_company(shell::Context& ctx, const BatchRequest& request, const Candidate& c) {
+  BatchEntry e{c.row.number, c.row.name, {}, false, {}};
+  const bool finished_return = c.row.estado == "- " || c.row.estado == "+ ";
+  const bool finished_accounts = c.row.cuenta != "  " && c.row.memoria != "  ";
+  if (request.work == '2' && !finished_return) {
+    e.skipped = cp("DECLARACIÓN NO ACABADA");
+    return e;
+  }
+  if (request.work == '3' && !finished_accounts) {
+    e.skipped = cp("CUENTAS NO ACABADAS");
+    return e;
+  }
+  const std::string xml_path = review::accounts::deposit_xml_path(ctx, c.row.number);
+  if (request.work == '3' && !regular_file(xml_path)) {
+    e.skipped = "SIN \\D2_2022\\" + three(c.row.number) + "\\DEPOSITO.XML";
+    return e;
+  }
+  xbase::Table& empre = *ctx.db.alias("EMPRE");
+  // Files are written only of a company this workstation holds meanwhile.
+  const bool writes = request.work != '1';
+  if (writes && !reserve(empre, c.recno)) {
+    e.skipped = cp("EMPRESA RESERVADA EN OTRO PUESTO");
+    return e;
+  }
+  try {
+    output::ret::Company company = open_company(ctx, c);
+    if (request.work == '3')
+      e.findings = output::ret::check_deposit(company, deposit_head(xml_path));
+    else
+      e.findings = output::ret::check_company(company);
+    if (writes) {
+      e.skipped = refusal(e.findings, request.with_warnings);
+      if (e.skipped.empty())
+        e.skipped = request.work == '2' ? write_internet_file(ctx, company)
+                                        : write_deposit_files(ctx, c.row.number, request.deposit_kind);
+      e.written = e.skipped.empty();
+    }
+  } catch (const store::ReadFailed& failed) {
+    e.skipped = cp("NO SE PUEDE LEER: ") + failed.status.reason();
+  }
+  if (!writes) return e;
+  // The written company marked as "P " and the deposit step mark it, then given back.
+  const char* mark = request.mark_printed ? "+ " : "- ";
+  shell::retry_until_done(ctx, "NO SE PUEDE GRABAR LA EMPRESA EN", "SOCEMPRE.DBF", [&] {
+    xbase::Status s;
+    if (e.written) {
+      store::Sections sections = ctx.sections();
+      s = request.work == '2' ? sections.set_status(c.recno, {mark, nullptr, nullptr})
+                              : sections.set_status(c.recno, {nullptr, mark, mark});
+      if (s) s = sections.commit();
+    }
+    return s ? shell::clear_reservation(ctx) : s;
+  });
+  return e;
+}
+
+std::string count(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+
+}  // namespace
+
+BatchReport run_batch(shell::Context& ctx, const BatchRequest& request, const std::function<bool(int, int, int)>& go_on) {
+  BatchReport report;
+  std::vector<RegisterRow> rows;
+  if (const xbase::Status s = register_rows(ctx, rows); !s) {
+    report.failure = cp("NO SE PUEDE LEER EL REGISTRO DE EMPRESAS: ") + s.reason();
+    return report;
+  }
+  if (request.work == '2') {
+    std::error_code missing;
+    if (!std::filesystem::is_directory(review::internet_folder(ctx), missing)) {
+      report.failure = cp("NO EXISTE LA CARPETA \\AEAT\\200 EN LA RAÍZ DE LA UNIDAD");
+      return report;
+    }
+  }
+  std::vector<Candidate> range;
+  xbase::Table& empre = *ctx.db.alias("EMPRE");
+  for (const RegisterRow& row : rows) {
+    if (row.number < request.first || row.number > request.last) continue;
+    if (!empre.seek(static_cast<double>(row.number)) || !empre.found()) continue;
+    range.push_back({row, empre.recno()});
+  }
+  report.total = static_cast<int>(range.size());
+  const OpenCompany open(ctx);
+  for (std::size_t i = 0; i < range.size(); ++i) {
+    if (!go_on(static_cast<int>(i) + 1, report.total, range[i].row.number)) {
+      report.stopped = true;
+      break;
+    }
+    report.entries.push_back(do_company(ctx, request, range[i]));
+  }
+  open.restore(ctx);
+  return report;
+}
+
+std::vector<std::string> batch_lines(const BatchReport& report, const BatchRequest& request) {
+  static const char* const titles[] = {"COMPROBACIÓN DE DECLARACIONES", "FICHEROS INTERNET DE LAS DECLARACIONES",
+                                       "DEPÓSITOS DIGITALES DE LAS CUENTAS"};
+  const int work = request.work >= '1' && request.work <= '3' ? request.work - '1' : 0;
+  std::vector<std::string> out;
+  out.push_back(cp("PRESENTACIÓN EN BLOQUE: ") + cp(titles[work]));
+  out.push_back("EMPRESAS " + three(request.first) + " A " + three(request.last));
+  if (!report.failure.empty()) {
+    out.push_back("");
+    out.push_back(report.failure);
+    return out;
+  }
+  int with_errors = 0, with_warnings = 0, written = 0, skipped = 0;
+  for (const BatchEntry& e : report.entries) {
+    int errors = 0, warnings = 0;
+    for (const Finding& f : e.findings) (f.error() ? errors : warnings)++;
+    if (errors) ++with_errors;
+    else if (warnings) ++with_warnings;
+    if (e.written) ++written;
+    if (!e.skipped.empty()) ++skipped;
+    if (e.findings.empty() && e.skipped.empty()) continue;
+    std::string head = three(e.number) + " " + text::pad(text::rtrim(e.name), 35);
+    if (!e.findings.empty()) head += " " + count(errors, "ERROR", "ERRORES") + ", " + count(warnings, "AVISO", "AVISOS");
+    out.push_back("");
+    out.push_back(std::string(text::rtrim(head)));
+    if (!e.skipped.empty())
+      for (const std::string& part : shell::wrap(cp("NO SE GRABA: ") + e.skipped, 74)) out.push_back("    " + part);
+    else if (e.written)
+      out.push_back("    GRABADO");
+    // Each finding under its company, broken between words beside its kind and code.
+    for (const Finding& f : e.findings) {
+      const std::string line = "    " + f.line();
+      const std::size_t indent = line.size() - f.text.size();
+      const std::vector<std::string> parts = shell::wrap(f.text, 78 - indent);
+      for (std::size_t k = 0; k < parts.size(); ++k)
+        out.push_back((k == 0 ? line.substr(0, indent) : std::string(indent, ' ')) + parts[k]);
+    }
+  }
+  out.push_back("");
+  if (report.stopped) {
+    const int done = static_cast<int>(report.entries.size());
+    out.push_back("INTERRUMPIDO POR EL USUARIO: " + std::to_string(done) + " DE " + std::to_string(report.total) +
+                  " EMPRESAS HECHAS");
+  }
+  const int done = static_cast<int>(report.entries.size());
+  if (request.work == '1') {
+    out.push_back(cp("EMPRESAS COMPROBADAS: ") + std::to_string(done) + "  CON ERRORES: " + std::to_string(with_errors) +
+                  "  SOLO CON AVISOS: " + std::to_string(with_warnings) + "  CORRECTAS: " +
+                  std::to_string(done - with_errors - with_warnings));
+  } else {
+    out.push_back(cp("EMPRESAS: ") + std::to_string(done) + "  " + (request.work == '2' ? "FICHEROS" : cp("DEPÓSITOS")) +
+                  " GRABADOS: " + std::to_string(written) + "  NO GRABADOS: " + std::to_string(skipped));
+  }
+  return out;
+}
+
+namespace {
+
+// One line of the report through the review's line writer; on the screen a full screen waits
+// for a key first. False when the user ended the list.
+bool write(shell::Context& ctx, review::Lines& lines, const std::string& text) {
+  if (lines.output == review::Output::Screen && lines.MLIN >= 21 && review::F_CORTAR(ctx, lines)) return false;
+  review::F_VISSO(ctx, lines, 0, 1, 1, value::Value(text.empty() ? std::string(" ") : text));
+  return true;
+}
+
+void show(shell::Context& ctx, const std::vector<std::string>& report) {
+  review::Lines lines;
+  lines.MLIN = 2;
+  for (const std::string& l : report)
+    if (!write(ctx, lines, l)) return;
+  review::F_CORTAR(ctx, lines);
+}
+
+std::string file_bytes(shell::Context& ctx, const std::vector<std::string>& report) {
+  review::Lines lines;
+  lines.output = review::Output::TextFile;
+  ctx.printer.set_memory();
+  for (const std::string& l : report) write(ctx, lines, l);
+  review::flush_line(ctx, lines);
+  return ctx.printer.take();
+}
+
+// A question of the message line whose answer goes between its brackets.
+std::string ask_in_brackets(shell::Context& ctx, const char* question_utf8, std::string_view proposed,
+                            std::string_view valid) {
+  const std::string q = text::cp850(question_utf8);
+  return shell::ask(ctx, q, 4 + static_cast<int>(q.find("[ ]")) + 1, proposed, valid);
+}
+
+bool yes(shell::Context& ctx, const char* question_utf8) { return ask_in_brackets(ctx, question_utf8, "-", "+-") == "+"; }
+
+}  // namespace
+
+void ENTRABLO(shell::Context& ctx) {
+  BatchRequest request;
+  request.work = ctx.MOPCION.empty() ? '1' : ctx.MOPCION[0];
+  static const char* const titles[] = {" 4.1.- COMPROBAR DECLARACIONES ", " 4.2.- FICHEROS INTERNET EN BLOQUE ",
+                                       " 4.3.- DEPÓSITOS DIGITALES EN BLOQUE "};
+  shell::F_CENTRA(ctx, 3, 1, 78, text::cp850(titles[request.work >= '1' && request.work <= '3' ? request.work - '1' : 0]));
+  shell::clear_message(ctx);
+  static_cast<void>(ctx.db.select("EMPRE"));
+
+  double first = 0, last = 999;
+  for (;;) {
+    ask_range(ctx, first, last);
+    const std::string answer = shell::ask(ctx, text::cp850("¿ CORRECTO ?  [ ]  [+] Revisar / [-] Salir"), 19, " ", " +-");
+    if (answer == "-") {
+      shell::clear_message(ctx);
+      return;
+    }
+    if (answer != "+") break;
+  }
+  request.first = static_cast<int>(first);
+  request.last = static_cast<int>(last);
+  if (request.work != '1') {
+    if (request.work == '3')
+      request.deposit_kind = ask_in_brackets(ctx, "¿ DEPÓSITO ?  [ ]  [1] Soporte / [2] Telemático", "1", "12")[0];
+    request.with_warnings = yes(ctx, "¿ GRABAR TAMBIÉN LAS QUE SOLO TIENEN AVISOS ? [ ] [+] Sí / [-] No");
+    request.mark_printed = yes(ctx, "¿ MARCAR COMO IMPRESAS LAS GRABADAS ? [ ] [+] Sí / [-] No");
+  }
+
+  shell::clear_message(ctx);
+  const BatchReport report = run_batch(ctx, request, [&ctx](int i, int n, int) {
+    // Between two companies a key is taken if there is one: Escape stops.
+    if (i > 1 && ctx.con.wait_key(0.0) == console::key::kEscape) return false;
+    ctx.con.clear(23, 1, 23, 78);
+    ctx.con.say(23, 4, "EMPRESA " + std::to_string(i) + " DE " + std::to_string(n) + "  / [Esc] DETIENE");
+    ctx.con.present();
+    return true;
+  });
+  const std::vector<std::string> lines = batch_lines(report, request);
+
+  const std::string path = ctx.path(kBatchFile);
+  const xbase::Status written = output::ret::write_whole(path, file_bytes(ctx, lines));
+  shell::clear_message(ctx);
+  ctx.con.say(23, 4, written ? "LISTA EN " + std::string(kBatchFile) + "  / [Fin] FINALIZA"
+                             : shell::shown_path(ctx, path) + ": " + written.reason());
+  const console::Region below = ctx.con.save(3, 1, 21, 78);
+  ctx.con.clear(3, 1, 21, 78);
+  show(ctx, lines);
+  ctx.con.restore(below);
+  shell::clear_message(ctx);
+}
+
+}  // namespace utilities
