@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -17,6 +19,7 @@
 #include "shell/kit.h"
 #include "shell/viewer.h"
 #include "store/sections.h"
+#include "store/tables.h"
 #include "store/working_set.h"
 #include "utilities/listings.h"
 
@@ -76,19 +79,82 @@ bool reserve(xbase::Table& empre, std::uint32_t recno) {
   return static_cast<bool>(s);
 }
 
-// Opens the company in the context as the company prompt does, and reads it whole. Throws
-// store::ReadFailed when a read fails.
-output::ret::Company open_company(shell::Context& ctx, const Candidate& c) {
-  xbase::Table& empre = *ctx.db.alias("EMPRE");
+// The three tables and their indexes read whole into memory once, so that the companies are
+// read without a system call per record. A company is read from them only while they are
+// still what the folder holds: the tables' files unchanged since, and not changed in the
+// moments before they were read (a change within the clock's step would not show in the
+// file's time). Anything else, and any failure to read from them, reads the company from the
+// tables themselves.
+class Snapshot {
+ public:
+  explicit Snapshot(shell::Context& ctx) : ctx_(ctx) {
+    const auto taken = std::chrono::system_clock::now();
+    for (std::size_t i = 0; i < kAliases.size(); ++i) {
+      const store::TableDef& def = store::table(kAliases[i]);
+      const std::string dbf = ctx.path(std::string(def.file) + ".DBF");
+      if (!stamp(dbf, stamps_[i]) || !db_.use(def.area, dbf, def.alias, xbase::Share::Snapshot) ||
+          !db_.alias(def.alias)->attach_index(ctx.path(std::string(def.file) + ".NDX")))
+        return;
+      // Settled: last written well before this reading.
+      if (taken - stamps_[i] < std::chrono::milliseconds(50)) return;
+    }
+    usable_ = true;
+  }
+  // The tables to read the company from: these, or the context's.
+  xbase::Workspace& reader() {
+    if (usable_)
+      for (std::size_t i = 0; i < kAliases.size(); ++i) {
+        std::chrono::system_clock::time_point now;
+        if (!stamp(ctx_.path(std::string(store::table(kAliases[i]).file) + ".DBF"), now) || now != stamps_[i]) {
+          usable_ = false;
+          break;
+        }
+      }
+    return usable_ ? db_ : ctx_.db;
+  }
+  void give_up() { usable_ = false; }
+
+ private:
+  static constexpr std::array<const char*, 3> kAliases = {"EMPRE", "CARAC", "DATOS"};
+  static bool stamp(const std::string& path, std::chrono::system_clock::time_point& when) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    when = std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+    return true;
+  }
+  shell::Context& ctx_;
+  xbase::Workspace db_;
+  std::array<std::chrono::system_clock::time_point, 3> stamps_{};
+  bool usable_ = false;
+};
+
+// Opens the company in the context as the company prompt does, and reads it whole from
+// `db`. Throws store::ReadFailed when a read fails.
+output::ret::Company read_company(shell::Context& ctx, xbase::Workspace& db, const Candidate& c) {
+  xbase::Table& empre = *db.alias("EMPRE");
   ctx.MNUMERO = c.row.number;
   ctx.MREGISLIS = c.recno;
   if (xbase::Status s = empre.go_to(c.recno); !s) throw store::ReadFailed{s};
   ctx.MNOMBRE = text::pad(empre.get("NOMBRE").text(), 35);
   ctx.MPERINI = empre.get("PERINI").date();
   ctx.MPERFIN = empre.get("PERFIN").date();
-  store::Sections sections = ctx.sections();
-  store::F_DATOSINI(sections, ctx.db, ctx.ws, c.row.number);
-  return output::ret::load_company(ctx.db, c.recno, ctx.ws);
+  store::Sections sections(db, ctx.key_wait());
+  store::F_DATOSINI(sections, db, ctx.ws, c.row.number);
+  return output::ret::load_company(db, c.recno, ctx.ws);
+}
+
+output::ret::Company open_company(shell::Context& ctx, Snapshot& snapshot, const Candidate& c) {
+  xbase::Workspace& db = snapshot.reader();
+  if (&db != &ctx.db) {
+    try {
+      return read_company(ctx, db, c);
+    } catch (const store::ReadFailed&) {
+      snapshot.give_up();
+    }
+  }
+  return read_company(ctx, ctx.db, c);
 }
 
 // The start of the DEPOSITO.XML in the company's deposit folder, as far as its header goes.
@@ -145,7 +211,7 @@ std::string write_deposit_files(shell::Context& ctx, int number, char kind) {
 }
 
 // One company of the request; the entry says what became of it.
-BatchEntry do_company(shell::Context& ctx, const BatchRequest& request, const Candidate& c) {
+BatchEntry do_company(shell::Context& ctx, Snapshot& snapshot, const BatchRequest& request, const Candidate& c) {
   BatchEntry e{c.row.number, c.row.name, {}, false, {}};
   const bool finished_return = c.row.estado == "- " || c.row.estado == "+ ";
   const bool finished_accounts = c.row.cuenta != "  " && c.row.memoria != "  ";
@@ -170,7 +236,7 @@ BatchEntry do_company(shell::Context& ctx, const BatchRequest& request, const Ca
     return e;
   }
   try {
-    output::ret::Company company = open_company(ctx, c);
+    output::ret::Company company = open_company(ctx, snapshot, c);
     if (request.work == '3')
       e.findings = output::ret::check_deposit(company, deposit_head(xml_path));
     else
@@ -228,12 +294,13 @@ BatchReport run_batch(shell::Context& ctx, const BatchRequest& request, const st
   }
   report.total = static_cast<int>(range.size());
   const OpenCompany open(ctx);
+  Snapshot snapshot(ctx);
   for (std::size_t i = 0; i < range.size(); ++i) {
     if (!go_on(static_cast<int>(i) + 1, report.total, range[i].row.number)) {
       report.stopped = true;
       break;
     }
-    report.entries.push_back(do_company(ctx, request, range[i]));
+    report.entries.push_back(do_company(ctx, snapshot, request, range[i]));
   }
   open.restore(ctx);
   return report;

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -169,6 +174,44 @@ TEST(Batch, TheCheckListsEachCompanyWithFindingsAndTheCounts) {
   range.first = 2;
   range.last = 3;
   EXPECT_EQ(run(o, range).total, 2);
+}
+
+// The tables' files last written a minute ago, so that the batch reads the companies from
+// its copy of the tables in memory.
+void age_tables(Office& o) {
+  const timespec minute_ago[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+  for (const char* f : {"SOCEMPRE.DBF", "SOCCARAC.DBF", "SOCDATOS.DBF", "SOCEMPRE.NDX", "SOCCARAC.NDX", "SOCDATOS.NDX"})
+    ASSERT_EQ(::utimensat(AT_FDCWD, o.ctx.path(f).c_str(), minute_ago, 0), 0) << f;
+}
+
+TEST(Batch, ReadFromItsCopyOfTheTablesOrFromTheTablesTheSameReport) {
+  Office o;
+  const std::vector<std::string> live = utf8(utilities::batch_lines(run(o, {}), {}));
+  age_tables(o);
+  EXPECT_EQ(utf8(utilities::batch_lines(run(o, {}), {})), live);
+
+  // A company changed while the batch runs is read as it is now: company 2 mended (its assets
+  // 50,000.00 again) before the batch reaches it.
+  age_tables(o);
+  BatchRequest two;
+  two.first = two.last = 2;
+  bool mended = false;
+  const utilities::BatchReport report = utilities::run_batch(o.ctx, two, [&](int, int, int number) {
+    if (number == 2 && !mended) {
+      const store::WorkingSet ws = clean(2, "DOS, S.L.").ws;
+      auto slots = [](const std::vector<double>& a) {
+        store::Values v(store::kDatosValues, 0.0);
+        std::copy(a.begin(), a.end(), v.begin());
+        return v;
+      };
+      store::Sections s = o.ctx.sections();
+      EXPECT_TRUE(s.write_data(2, "B ", {slots(ws.A_ACTI1), slots(ws.A_PASI1), slots(ws.A_ACTI2), slots(ws.A_PASI2)}));
+      mended = true;
+    }
+    return true;
+  });
+  ASSERT_EQ(report.entries.size(), 1u);
+  EXPECT_TRUE(report.entries[0].findings.empty());
 }
 
 TEST(Batch, InternetFilesOfTheFinishedReturnsThatPassTheCheckAsPWritesThem) {

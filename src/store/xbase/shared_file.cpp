@@ -167,6 +167,16 @@ Result<std::unique_ptr<FileHandle>> FileHandle::open(const std::string& path, Sh
   auto& files = registry();
   std::shared_ptr<SharedFile> file;
   if (auto it = files.find(key); it != files.end()) file = it->second.lock();
+  if (share == Share::Snapshot) {
+    // Read through the descriptor this process already has on the file: closing a second one
+    // would drop the process's locks on it where the kernel keeps them per process.
+    if (file) return snapshot(path, file->fd());
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return Status::fail(path, errno == ELOOP ? text::cp850("es un enlace simbólico; no se sigue") : errno_text());
+    auto handle = snapshot(path, fd);
+    ::close(fd);
+    return handle;
+  }
   if (!file) {
     int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return Status::fail(path, errno == ELOOP ? text::cp850("es un enlace simbólico; no se sigue") : errno_text());
@@ -185,21 +195,49 @@ Result<std::unique_ptr<FileHandle>> FileHandle::open(const std::string& path, Sh
 FileHandle::FileHandle(std::shared_ptr<SharedFile> file, std::string path, Share share)
     : file_(std::move(file)), path_(std::move(path)), share_(share) {}
 
+Result<std::unique_ptr<FileHandle>> FileHandle::snapshot(const std::string& path, int fd) {
+  std::unique_ptr<FileHandle> h(new FileHandle(nullptr, path, Share::Snapshot));
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return Status::fail(path, errno_text());
+  h->bytes_.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t done = 0;
+  while (done < h->bytes_.size()) {
+    ssize_t n = ::pread(fd, h->bytes_.data() + done, h->bytes_.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Status::fail(path, errno_text());
+    if (n == 0) break;  // the file was cut meanwhile: what there is
+    done += static_cast<std::size_t>(n);
+  }
+  h->bytes_.resize(done);
+  return h;
+}
+
 FileHandle::~FileHandle() {
+  if (!file_) return;
   file_->unlock_all(this);
   file_->detach(share_);
 }
 
-int FileHandle::fd() const { return file_->fd(); }
+int FileHandle::fd() const { return file_ ? file_->fd() : -1; }
 
 bool FileHandle::try_lock(off_t start, off_t length, LockKind kind) {
-  return file_->try_lock(this, start, length, kind);
+  return !file_ || file_->try_lock(this, start, length, kind);
 }
-void FileHandle::unlock(off_t start, off_t length) { file_->unlock(this, start, length); }
-void FileHandle::unlock_all() { file_->unlock_all(this); }
-bool FileHandle::holds(off_t start, off_t length) const { return file_->holds(this, start, length); }
+void FileHandle::unlock(off_t start, off_t length) {
+  if (file_) file_->unlock(this, start, length);
+}
+void FileHandle::unlock_all() {
+  if (file_) file_->unlock_all(this);
+}
+bool FileHandle::holds(off_t start, off_t length) const { return !file_ || file_->holds(this, start, length); }
 
 Status FileHandle::read_at(void* buffer, std::size_t size, off_t offset) const {
+  if (!file_) {
+    if (offset < 0 || static_cast<std::size_t>(offset) + size > bytes_.size())
+      return Status::fail(path_, text::cp850("el fichero es más corto de lo que debe"));
+    std::memcpy(buffer, bytes_.data() + offset, size);
+    return {};
+  }
   auto* p = static_cast<char*>(buffer);
   while (size > 0) {
     ssize_t n = ::pread(fd(), p, size, offset);
@@ -214,6 +252,7 @@ Status FileHandle::read_at(void* buffer, std::size_t size, off_t offset) const {
 }
 
 Status FileHandle::write_at(const void* buffer, std::size_t size, off_t offset) {
+  if (!file_) return Status::fail(path_, text::cp850("no se puede escribir en una copia de lectura"));
   if (g_write_hook)
     if (int error = g_write_hook(path_, size, offset); error != 0)
       return Status::fail(path_, "no se puede escribir: " + system_reason(error));
@@ -230,17 +269,20 @@ Status FileHandle::write_at(const void* buffer, std::size_t size, off_t offset) 
 }
 
 Result<off_t> FileHandle::size() const {
+  if (!file_) return static_cast<off_t>(bytes_.size());
   struct stat st;
   if (::fstat(fd(), &st) != 0) return Status::fail(path_, errno_text());
   return st.st_size;
 }
 
 Status FileHandle::truncate(off_t size) {
+  if (!file_) return Status::fail(path_, text::cp850("no se puede escribir en una copia de lectura"));
   if (::ftruncate(fd(), size) != 0) return Status::fail(path_, errno_text());
   return {};
 }
 
 Status FileHandle::sync() {
+  if (!file_) return {};
   if (::fsync(fd()) != 0) return Status::fail(path_, "no se puede pasar al disco: " + errno_text());
   return {};
 }

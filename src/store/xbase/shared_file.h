@@ -21,7 +21,10 @@
 
 namespace xbase {
 
-enum class Share { Shared, Exclusive };
+// Snapshot: the file read whole into memory when it is opened, and read from there; no locks,
+// no writes. For reading many records at once (a batch over every company) without a system
+// call per record; what another workstation writes afterwards is not seen.
+enum class Share { Shared, Exclusive, Snapshot };
 enum class LockKind { Read, Write };
 
 // Use classic POSIX locks from now on, as on a file system that refuses the others (tests).
@@ -40,7 +43,8 @@ class SharedFile;
 class FileHandle {
  public:
   // Opens an existing file for reading and writing. Shared opening takes a shared whole-file
-  // lock, exclusive opening an exclusive one; the other mode then fails at once.
+  // lock, exclusive opening an exclusive one; the other mode then fails at once. A snapshot
+  // reads the file whole and holds no descriptor and no lock.
   static Result<std::unique_ptr<FileHandle>> open(const std::string& path, Share share);
   ~FileHandle();
   FileHandle(const FileHandle&) = delete;
@@ -66,7 +70,9 @@ class FileHandle {
 
  private:
   FileHandle(std::shared_ptr<SharedFile> file, std::string path, Share share);
+  static Result<std::unique_ptr<FileHandle>> snapshot(const std::string& path, int fd);
   std::shared_ptr<SharedFile> file_;
+  std::string bytes_;  // a snapshot's contents
   std::string path_;
   Share share_;
 };

@@ -98,3 +98,43 @@ TEST(TableStream, ACutTableOrOtherFieldsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table read as a snapshot: its records and its index as they stood when it was opened,
+// read without locks, so that another workstation may take the table for itself meanwhile;
+// what is written afterwards is not seen, and nothing can be written through it.
+TEST(TableSnapshot, ReadsTheTableAsItStoodAndWritesNothing) {
+  Folder f;
+  auto live = xbase::Table::create(f / "D.DBF", xbase_test::section_fields());
+  ASSERT_TRUE(live);
+  {
+    auto t = xbase_test::open_table(f / "D.DBF", xbase::Share::Exclusive);
+    ASSERT_TRUE(t->create_index(f / "D.NDX", "str(EMPRESA,3)+APARTADO"));
+    for (int company : {3, 1, 2}) xbase_test::add_section(*t, company, "B ", company * 10.0);
+    ASSERT_TRUE(t->commit());
+  }
+  auto shared = xbase_test::open_table(f / "D.DBF");
+  ASSERT_TRUE(shared->attach_index(f / "D.NDX"));
+
+  auto snap = xbase::Table::open(f / "D.DBF", xbase::Share::Snapshot);
+  ASSERT_TRUE(snap) << snap.error();
+  ASSERT_TRUE((*snap)->attach_index(f / "D.NDX"));
+  // Another record after the snapshot was taken.
+  xbase_test::add_section(*shared, 4, "B ", 40.0);
+
+  EXPECT_EQ(xbase_test::column(**snap, "IMPORTE1"), (std::vector<double>{10, 20, 30}));
+  ASSERT_TRUE((*snap)->seek("  2B "));
+  EXPECT_TRUE((*snap)->found());
+  EXPECT_EQ((*snap)->get("IMPORTE1").number(), 20.0);
+  ASSERT_TRUE((*snap)->seek("  4B "));
+  EXPECT_FALSE((*snap)->found());
+  // No lock is held by it, and nothing can be written through it.
+  ASSERT_TRUE((*snap)->go_to(1));
+  EXPECT_TRUE((*snap)->lock_record());
+  EXPECT_TRUE((*snap)->put("IMPORTE1", 99.0));
+  EXPECT_FALSE((*snap)->unlock());
+  EXPECT_EQ(xbase_test::column(*shared, "IMPORTE1"), (std::vector<double>{10, 20, 30, 40}));
+}
+
+}  // namespace
