@@ -195,8 +195,7 @@ void IMPORBAL(shell::Context& ctx) {
   // A file of one year: the previous year may come from a second file.
   const trial::TrialBalance first_read = trial::read_trial_balance(current->bytes);
   if (first_read.problem.empty() && first_read.years == 1 &&
-      (ask(ctx, "¿ Importar también el ejercicio anterior (2021) de otro fichero ?  [ ]  S/N", "N", "SsNn") == "S" ||
-       ctx.MOPCION == "s")) {
+      ask(ctx, "¿ IMPORTAR EL EJERCICIO 2021 DE OTRO FICHERO ?  [ ]  [+] Sí / [-] No", "-", "+-") == "+") {
     const auto previous_path = choose_file(ctx, folder, text::cp850(" Balance de sumas y saldos de 2021 "));
     if (!previous_path) return;
     previous = source_of(*previous_path);
@@ -213,8 +212,7 @@ void IMPORBAL(shell::Context& ctx) {
     shell::tell(ctx, text::cp850("¡ NO SE PUEDE IMPORTAR: LOS MOTIVOS, AL PRINCIPIO DE LA VISTA PREVIA ! ... "));
     return;
   }
-  const std::string answer = ask(ctx, "¿ GRABAR ?  [ ]  S/N", "N", "SsNn");
-  if (answer != "S" && answer != "s") return;
+  if (ask(ctx, "¿ GRABAR ?  [ ]  [+] Sí / [-] No", "-", "+-") != "+") return;
   // The working set takes the figures only once they are stored.
   store::WorkingSet before = ctx.ws;
   trial::apply_import(im, ctx.ws);
