@@ -924,9 +924,19 @@ std::string amount_text(Cents c) {
   return std::string(s.size() < 13 ? 13 - s.size() : 0, ' ') + s;
 }
 
+// A row of the preview: the text, then the 2022 and 2021 cells, each a figure right-aligned
+// in 15 places and one place for the mark of a figure kept as stored.
+std::string cell(std::string figure) {
+  std::string mark = " ";
+  if (!figure.empty() && figure.back() == '*') {
+    figure.pop_back();
+    mark = "*";
+  }
+  const std::string t(text::trim(figure));
+  return std::string(t.size() < 15 ? 15 - t.size() : 0, ' ') + t + mark;
+}
 std::string row(const std::string& left, const std::string& a, const std::string& b) {
-  std::string l = text::pad(left, 46);
-  return l + " " + text::pad(a, 15) + " " + b;
+  return text::pad(left, 46) + cell(a) + cell(b);
 }
 
 std::string line_of(const Placed& p) {
@@ -972,7 +982,7 @@ std::vector<std::string> preview_lines(const Import& im, const store::WorkingSet
   static const char parts[3] = {'A', 'P', 'R'};
   static const char* titles[3] = {"BALANCE: ACTIVO", "BALANCE: PATRIMONIO NETO Y PASIVO", "PÉRDIDAS Y GANANCIAS"};
   add("");
-  add(row(text::cp850("Partida"), "           2022", "           2021"));
+  add(row(text::cp850("Partida"), "2022", "2021"));
   for (int part = 0; part < 3; ++part) {
     add(text::cp850(titles[part]));
     Cents total[2] = {0, 0};
@@ -997,7 +1007,7 @@ std::vector<std::string> preview_lines(const Import& im, const store::WorkingSet
     for (int yr = 0; yr < 2; ++yr) {
       if (!im.years[yr]) continue;
       const Checks& c = im.checks[yr];
-      cells[yr] = (c.*ok)() ? "       correcto" : "dif." + amount_text(c.*l - c.*r);
+      cells[yr] = (c.*ok)() ? "correcto" : "dif. " + std::string(text::trim(amount_text(c.*l - c.*r)));
     }
     add(row(text::cp850(what), cells[0], cells[1]));
   };

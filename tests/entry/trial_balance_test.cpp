@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <set>
 
@@ -216,6 +218,13 @@ TEST(TrialBalanceReading, ThreeEncodingsAndFourStylesGiveTheSameLines) {
   auto it = std::find_if(read.begin(), read.end(), [](const Account& a) { return a.code == "2060001"; });
   ASSERT_NE(it, read.end());
   EXPECT_EQ(it->name, text::cp850("Aplicaciones informáticas"));
+}
+
+TEST(TrialBalanceReading, TheWholeProgramTestImportsTheSameFileInTheWindowsCodePage) {
+  std::ifstream in(std::string(DORVANE_SOURCE_DIR) + "/tests/e2e/data/BALANCE_2022.CSV", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_EQ(bytes.str(), testing_trial::to_windows(testing_trial::file_utf8(kSpanish)));
 }
 
 TEST(TrialBalanceReading, BalancesOnlyAndTwoYearsInOneFile) {
