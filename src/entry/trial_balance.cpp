@@ -939,9 +939,11 @@ std::string row(const std::string& left, const std::string& a, const std::string
   return text::pad(left, 46) + cell(a) + cell(b);
 }
 
+// An account of the lists: its code, name, balance with its side (D debit, H credit) and slot.
 std::string line_of(const Placed& p) {
-  std::string s = text::pad(p.code, 12) + " " + text::pad(p.name, 30) + " " + amount_text(p.balance);
-  return s;
+  const Cents a = p.balance < 0 ? -p.balance : p.balance;
+  return " " + text::pad(p.code, 12) + " " + text::pad(p.name, 40) + " " + amount_text(a) + (p.balance < 0 ? " H " : " D ") +
+         slot_name(p.slot);
 }
 
 }  // namespace
@@ -999,6 +1001,9 @@ std::vector<std::string> preview_lines(const Import& im, const store::WorkingSet
             im.years[1] ? amount_text(total[1]) : ""));
   }
   if (!im.years[0] || !im.years[1]) add(text::cp850("  * el año sin fichero conserva sus datos"));
+  add(text::cp850(im.years[0] && im.years[1] ? "  Al grabar se sustituyen el balance y las pérdidas y ganancias de 2022 y 2021"
+                                             : "  Al grabar se sustituyen el balance y las pérdidas y ganancias de ") +
+      (im.years[0] && im.years[1] ? "" : im.years[0] ? "2022" : "2021"));
 
   add("");
   add("COMPROBACIONES");
@@ -1030,22 +1035,25 @@ std::vector<std::string> preview_lines(const Import& im, const store::WorkingSet
     if (!none.empty()) {
       add("");
       add(text::cp850("CUENTAS QUE NINGUNA PARTIDA RECOGE (") + year + ")");
-      for (const Placed* p : none) add(" " + line_of(*p));
+      for (const Placed* p : none) add(line_of(*p));
     }
     if (!unusual.empty()) {
       add("");
       add(text::cp850("AVISO: SALDO EN EL LADO CONTRARIO AL HABITUAL, EN SU PARTIDA (") + year + ")");
-      for (const Placed* p : unusual) add(" " + line_of(*p) + " " + slot_name(p->slot));
+      for (const Placed* p : unusual) add(line_of(*p));
     }
     if (!office.empty()) {
       add("");
       add(text::cp850("POR EL MAPA DE LA OFICINA, CUENTAS.TXT (") + year + ")");
-      for (const Placed* p : office) add(" " + line_of(*p) + " " + slot_name(p->slot));
+      for (const Placed* p : office) add(line_of(*p));
     }
     if (!chosen.empty()) {
       add("");
       add(text::cp850("CUENTAS SIN LÍNEA EN EL MODELO, LLEVADAS A (") + year + ")");
-      for (const Placed* p : chosen) add(" " + line_of(*p) + " " + slot_name(p->slot) + " " + p->row->note);
+      for (const Placed* p : chosen) {
+        add(line_of(*p));
+        add("     (" + p->row->note + ")");
+      }
     }
   }
   bool first_note = true;
