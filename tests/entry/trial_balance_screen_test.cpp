@@ -69,6 +69,27 @@ TEST(TrialBalanceScreen, ChoosingPreviewingAndStoringWritesBothSectionsAsTheScre
   EXPECT_DOUBLE_EQ(d.ctx.ws.A_ACTI1[20], 41234.56);
 }
 
+TEST(TrialBalanceScreen, ASecondFileFillsThePreviousYear) {
+  ImportDesk d;
+  // 2021: cash 800.00 against capital 1,000.00 and a loss of 200.00.
+  d.put("B2021.CSV", "5720001;Banco;800,00;0,00\n1000001;Capital;0,00;1.000,00\n6280001;Suministros;200,00;0,00\n");
+  // The list is in name order: the second file is 2022's, the first 2021's.
+  d.keys({key::kDown, key::kEnter}).type("+").keys({key::kEnter});
+  d.keys({key::kEnter}).type("+").keys({key::kEnter});
+  IMPORBAL(d.ctx);
+  EXPECT_EQ(d.term.pending(), 0u);
+  const auto b = d.records("B ");
+  ASSERT_EQ(b.size(), 4u);
+  EXPECT_DOUBLE_EQ(b[0][20], 41234.56);
+  EXPECT_DOUBLE_EQ(b[2][20], 800);
+  EXPECT_DOUBLE_EQ(b[3][0], 1000);
+  EXPECT_DOUBLE_EQ(b[3][9], -200);
+  const auto pe = d.records("PE");
+  ASSERT_EQ(pe.size(), 2u);
+  EXPECT_DOUBLE_EQ(pe[1][20], -200);
+  EXPECT_DOUBLE_EQ(pe[1][54], -200);
+}
+
 TEST(TrialBalanceScreen, NothingIsStoredWhenTheAnswerIsNoOrTheFileIsRefused) {
   {
     ImportDesk d;
