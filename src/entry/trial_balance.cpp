@@ -4,12 +4,10 @@
 #include <cctype>
 #include <map>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "core/cp850.h"
 #include "entry/pgc_table.h"
 #include "entry/profit_loss.h"
-#include "shell/viewer.h"
 
 namespace entry::trial {
 
@@ -156,18 +154,20 @@ Encoding detect_encoding(std::string_view bytes) {
   if (valid_utf8) return Encoding::Utf8;
   // The Spanish letters and signs in either code page: the one that makes more of the high
   // bytes into them is the file's.
-  static const std::unordered_set<unsigned char> windows = {0xE1, 0xE9, 0xED, 0xF3, 0xFA, 0xF1, 0xD1,
-                                                            0xC1, 0xC9, 0xCD, 0xD3, 0xDA, 0xFC, 0xDC,
-                                                            0xAA, 0xBA, 0xE7, 0xC7, 0x80, 0xBF, 0xA1};
-  static const std::unordered_set<unsigned char> dos = {0xA0, 0x82, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5,
-                                                        0xB5, 0x90, 0xD6, 0xE0, 0xE9, 0x81, 0x9A,
-                                                        0xA6, 0xA7, 0x87, 0x80, 0xA8, 0xAD, 0xD5};
+  static const auto letters = [](std::initializer_list<unsigned char> bytes) {
+    std::array<bool, 256> t{};
+    for (unsigned char c : bytes) t[c] = true;
+    return t;
+  };
+  static const std::array<bool, 256> windows = letters({0xE1, 0xE9, 0xED, 0xF3, 0xFA, 0xF1, 0xD1, 0xC1, 0xC9, 0xCD,
+                                                        0xD3, 0xDA, 0xFC, 0xDC, 0xAA, 0xBA, 0xE7, 0xC7, 0x80, 0xBF, 0xA1});
+  static const std::array<bool, 256> dos = letters({0xA0, 0x82, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xB5, 0x90, 0xD6,
+                                                    0xE0, 0xE9, 0x81, 0x9A, 0xA6, 0xA7, 0x87, 0x80, 0xA8, 0xAD, 0xD5});
   int w = 0, d = 0;
   for (char ch : bytes) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x80) continue;
-    w += windows.count(c) ? 1 : 0;
-    d += dos.count(c) ? 1 : 0;
+    w += windows[c] ? 1 : 0;
+    d += dos[c] ? 1 : 0;
   }
   return d > w ? Encoding::Cp850 : Encoding::Windows1252;
 }
@@ -235,12 +235,36 @@ std::optional<Cents> parse_amount(std::string_view t, char decimal) {
 
 namespace {
 
+// Windows-1252 to code page 850, byte for byte (what the code page lacks becomes '?').
+const std::array<char, 256>& windows_table() {
+  static const std::array<char, 256> table = [] {
+    // Code points of 0x80 to 0x9F; the rest of the Windows code page is Latin-1.
+    static const char32_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    std::array<char, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+      const char32_t cp = b < 0x80 ? char32_t(b) : b < 0xA0 ? high[b - 0x80] : char32_t(b);
+      const unsigned char c = b < 0x80 ? static_cast<unsigned char>(b) : text::from_unicode(cp);
+      t[static_cast<std::size_t>(b)] = static_cast<char>(c ? c : '?');
+    }
+    return t;
+  }();
+  return table;
+}
+
 std::string to_cp850(std::string_view bytes, Encoding e) {
   switch (e) {
     case Encoding::Ascii:
     case Encoding::Cp850: return std::string(bytes);
     case Encoding::Utf8: return text::cp850(bytes);
-    case Encoding::Windows1252: return text::cp850(shell::windows_to_utf8(std::string(bytes)));
+    case Encoding::Windows1252: {
+      const auto& t = windows_table();
+      std::string out(bytes.size(), ' ');
+      for (std::size_t i = 0; i < bytes.size(); ++i) out[i] = t[static_cast<unsigned char>(bytes[i])];
+      return out;
+    }
   }
   return std::string(bytes);
 }
@@ -289,6 +313,14 @@ bool is_total(std::string_view first_field) {
 // separator).
 std::vector<std::string> split_fields(std::string_view line, char sep) {
   std::vector<std::string> out;
+  if (line.find('"') == std::string_view::npos) {
+    for (std::size_t start = 0;;) {
+      const std::size_t end = line.find(sep, start);
+      out.emplace_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+      if (end == std::string_view::npos) return out;
+      start = end + 1;
+    }
+  }
   std::string cur;
   bool quoted = false;
   for (std::size_t i = 0; i < line.size(); ++i) {
@@ -336,9 +368,9 @@ bool looks_amount(std::string_view w) {
 // The separator of the file: the one that leaves an account code alone in the first field on
 // most lines; none (fixed columns) when no separator does so on half the lines that begin
 // with a digit.
-char detect_separator(const std::vector<std::string>& lines) {
+char detect_separator(const std::vector<std::string_view>& lines) {
   int digit_lines = 0;
-  for (const std::string& l : lines) {
+  for (std::string_view l : lines) {
     std::string_view t = text::ltrim(l);
     if (!t.empty() && t[0] >= '0' && t[0] <= '9') ++digit_lines;
   }
@@ -346,10 +378,12 @@ char detect_separator(const std::vector<std::string>& lines) {
   int best_count = 0;
   for (char sep : {';', '\t', ','}) {
     int count = 0;
-    for (const std::string& l : lines) {
-      if (l.find(sep) == std::string::npos) continue;
-      auto f = split_fields(l, sep);
-      if (f.size() >= 2 && all_digits(text::trim(f[0]))) ++count;
+    for (std::string_view l : lines) {
+      const std::size_t at = l.find(sep);
+      if (at == std::string::npos) continue;
+      std::string_view first = text::trim(std::string_view(l).substr(0, at));
+      if (first.size() >= 2 && first.front() == '"' && first.back() == '"') first = first.substr(1, first.size() - 2);
+      if (all_digits(text::trim(first))) ++count;
     }
     if (count > best_count) {
       best = sep;
@@ -361,9 +395,9 @@ char detect_separator(const std::vector<std::string>& lines) {
 
 // The decimal mark the amounts show where one alone can tell: a mark followed by one or two
 // digits at the end of an amount.
-char detect_decimal(const std::vector<std::string>& lines, char sep) {
+char detect_decimal(const std::vector<std::string_view>& lines, char sep) {
   int comma = 0, point = 0;
-  for (const std::string& l : lines) {
+  for (std::string_view l : lines) {
     for (std::size_t i = 0; i < l.size(); ++i) {
       const char c = l[i];
       if ((c != ',' && c != '.') || c == sep || i == 0 || l[i - 1] < '0' || l[i - 1] > '9') continue;
@@ -414,7 +448,7 @@ std::optional<Layout> layout_of(const std::vector<Role>& roles, std::size_t coun
 // One line of an account as its code, name and amount texts.
 struct RawLine {
   int number;
-  std::string text;
+  std::string_view text;
   std::string code, name;
   std::vector<std::string> amounts;   // in the columns' order; blank for an empty column
 };
@@ -455,13 +489,10 @@ TrialBalance read_trial_balance(std::string_view bytes) {
   }
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   tb.encoding = detect_encoding(bytes);
-  std::vector<std::string> lines;
-  for (std::string_view l : split_lines(bytes)) {
-    std::string s = to_cp850(l, tb.encoding);
-    std::replace(s.begin(), s.end(), '\f', ' ');
-    std::replace(s.begin(), s.end(), '\x1A', ' ');
-    lines.push_back(std::move(s));
-  }
+  std::string converted = to_cp850(bytes, tb.encoding);
+  std::replace(converted.begin(), converted.end(), '\f', ' ');
+  std::replace(converted.begin(), converted.end(), '\x1A', ' ');
+  const std::vector<std::string_view> lines = split_lines(converted);
   tb.separator = detect_separator(lines);
   tb.decimal = detect_decimal(lines, tb.separator);
   const char sep = tb.separator;
@@ -472,20 +503,20 @@ TrialBalance read_trial_balance(std::string_view bytes) {
   std::vector<RawLine> raw;
   std::vector<std::size_t> ends;         // fixed columns: where each amount column ends
   bool seen_account = false;
-  auto bad = [&tb](int number, const std::string& line, const char* reason) {
-    tb.bad.push_back({number, line, text::cp850(reason)});
+  auto bad = [&tb](int number, std::string_view line, const char* reason) {
+    tb.bad.push_back({number, std::string(line), text::cp850(reason)});
   };
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int number = static_cast<int>(i + 1);
-    const std::string& line = lines[i];
+    const std::string_view line = lines[i];
     if (text::trim(line).empty()) continue;
     RawLine r{number, line, {}, {}, {}};
     std::string first;
-    std::vector<std::string> rest;
+    std::vector<std::string> rest;  // the fields after the first
     if (sep) {
-      auto f = split_fields(line, sep);
-      first = std::string(text::trim(f[0]));
-      rest.assign(f.begin() + 1, f.end());
+      rest = split_fields(line, sep);
+      first = std::string(text::trim(rest[0]));
+      rest.erase(rest.begin());
     } else {
       auto w = words(line);
       first = std::string(w[0].text);
@@ -645,7 +676,8 @@ TrialBalance read_trial_balance(std::string_view bytes) {
   tb.years = tb.layout == Layout::TwoYears ? 2 : 1;
 
   // Second pass: the amounts.
-  std::map<std::string, Account> by_code;
+  std::vector<Account> read;
+  read.reserve(raw.size());
   for (const RawLine& r : raw) {
     if (r.amounts.size() != roles.size()) {
       bad(r.number, r.text, "no tiene las columnas de importes de las demás líneas");
@@ -698,17 +730,23 @@ TrialBalance read_trial_balance(std::string_view bytes) {
       bad(r.number, r.text, "el saldo no es la diferencia entre el debe y el haber");
       continue;
     }
-    if (by_code.count(a.code)) {
-      bad(r.number, r.text, "cuenta repetida");
+    read.push_back(std::move(a));
+  }
+  // In code order; an account read twice is told at its second line.
+  std::stable_sort(read.begin(), read.end(), [](const Account& x, const Account& y) { return x.code < y.code; });
+  std::vector<Account*> ordered;
+  ordered.reserve(read.size());
+  for (Account& a : read) {
+    if (!ordered.empty() && ordered.back()->code == a.code) {
+      bad(a.line, lines[static_cast<std::size_t>(a.line - 1)], "cuenta repetida");
       continue;
     }
-    by_code.emplace(a.code, std::move(a));
+    ordered.push_back(&a);
   }
+  std::sort(tb.bad.begin(), tb.bad.end(), [](const BadLine& x, const BadLine& y) { return x.number < y.number; });
 
   // Only the most detailed level of every branch is summed: a code that another one extends is
   // a total line. In code order, a code's extensions come right after it.
-  std::vector<Account*> ordered;
-  for (auto& [code, a] : by_code) ordered.push_back(&a);
   std::unordered_map<std::string, std::array<Cents, 2>> parent_sum;
   std::unordered_map<std::string, const Account*> parents;
   for (std::size_t i = 0; i < ordered.size(); ++i) {
@@ -719,15 +757,16 @@ TrialBalance read_trial_balance(std::string_view bytes) {
       tb.parents.push_back(ordered[i]->code);
     }
   }
+  tb.accounts.reserve(ordered.size());
   for (Account* a : ordered) {
-    if (parents.count(a->code)) continue;
-    for (std::size_t len = 3; len < a->code.size(); ++len) {
+    if (!parents.empty() && parents.count(a->code)) continue;
+    for (std::size_t len = 3; !parent_sum.empty() && len < a->code.size(); ++len) {
       auto it = parent_sum.find(a->code.substr(0, len));
       if (it == parent_sum.end()) continue;
       it->second[0] += a->balance[0];
       it->second[1] += a->balance[1];
     }
-    tb.accounts.push_back(*a);
+    tb.accounts.push_back(std::move(*a));
   }
   for (const std::string& code : tb.parents) {
     const Account& p = *parents[code];
