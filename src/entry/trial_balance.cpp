@@ -678,14 +678,14 @@ TrialBalance read_trial_balance(std::string_view bytes) {
   // Second pass: the amounts.
   std::vector<Account> read;
   read.reserve(raw.size());
-  for (const RawLine& r : raw) {
+  for (RawLine& r : raw) {
     if (r.amounts.size() != roles.size()) {
       bad(r.number, r.text, "no tiene las columnas de importes de las demás líneas");
       continue;
     }
     Account a;
-    a.code = r.code;
-    a.name = r.name;
+    a.code = std::move(r.code);
+    a.name = std::move(r.name);
     a.line = r.number;
     Cents side_debit = 0, side_credit = 0, bal = 0, prev = 0;
     bool ok = true;
