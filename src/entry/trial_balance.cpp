@@ -527,32 +527,44 @@ TrialBalance read_trial_balance(std::string_view bytes) {
         continue;
       }
       if (!seen_account && is_header(line)) {
-        // The last header before the accounts names the columns.
-        header_roles.clear();
-        header_fields.clear();
+        // The last header before the accounts names the columns: a line that names two amount
+        // columns, or the account's and one amount column (a title that speaks of balances is
+        // none).
+        std::vector<Role> amounts, fields;
+        bool code = false;
         if (sep) {
-          for (const std::string& f : split_fields(line, sep)) header_fields.push_back(header_role(f));
-          for (Role ro : header_fields)
-            if (amount_role(ro)) header_roles.push_back(ro);
+          for (const std::string& f : split_fields(line, sep)) fields.push_back(header_role(f));
+          for (Role ro : fields) {
+            if (amount_role(ro)) amounts.push_back(ro);
+            code = code || ro == Role::Code;
+          }
         } else {
-          std::string joined;  // "Saldo deudor" is one column: its words go together
+          // "Saldo deudor" is one column: a word that qualifies a balance takes its place.
           for (const Word& w : words(line)) {
             Role ro = header_role(w.text);
             const std::string u = plain_upper(w.text);
             if ((u == "DEUDOR" || u == "ACREEDOR" || u == "DEBE" || u == "HABER" || u == "ANTERIOR" ||
                  u == "ACTUAL" || u == "2021" || u == "2022") &&
-                !header_roles.empty() && header_roles.back() == Role::Balance)
-              header_roles.pop_back();
-            if (amount_role(ro)) header_roles.push_back(ro);
+                !amounts.empty() && amounts.back() == Role::Balance)
+              amounts.pop_back();
+            if (amount_role(ro)) amounts.push_back(ro);
+            code = code || ro == Role::Code;
           }
+        }
+        if (amounts.size() >= 2 || (code && !amounts.empty())) {
+          header_roles = std::move(amounts);
+          header_fields = std::move(fields);
         }
         ++tb.headings;
         continue;
       }
-      // A line without a code and without amounts is a heading (a title, a page's head).
+      // A line without a code and without amounts is a heading (a title, a page's head, a date
+      // or a page number); one with amounts cannot be read.
       bool has_number = false;
       if (sep) {
-        for (const std::string& f : rest) has_number = has_number || (looks_amount(text::trim(f)) && parse_amount(f, tb.decimal));
+        for (const std::string& f : rest)
+          has_number = has_number || (looks_amount(text::trim(f)) && f.find_first_of(".,") != std::string::npos &&
+                                      parse_amount(f, tb.decimal));
       } else {
         for (const Word& w : words(line)) has_number = has_number || (looks_amount(w.text) && w.text.find_first_of(".,") != std::string_view::npos);
       }

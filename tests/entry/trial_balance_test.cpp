@@ -260,6 +260,52 @@ TEST(TrialBalanceReading, BalancesOnlyAndTwoYearsInOneFile) {
   EXPECT_EQ(both.years[1]->acti[20], 8000);
 }
 
+TEST(TrialBalanceReading, TheColumnsAsTheHeaderNamesThemOrAsTheirCountSays) {
+  struct Case {
+    const char* what;
+    const char* file;
+    Layout layout;
+    Cents bank;  // the balance of 5720001
+  } cases[] = {
+      {"sums and balances by side",
+       "Cuenta;Título;Sumas Debe;Sumas Haber;Saldo Deudor;Saldo Acreedor\n"
+       "5720001;Banco;1.500,00;500,00;1.000,00;0,00\n1000001;Capital;0,00;1.000,00;0,00;1.000,00\n",
+       Layout::DebitCreditSides, 100000},
+      {"four columns without a header",
+       "5720001;Banco;1.500,00;500,00;1.000,00;0,00\n1000001;Capital;0,00;1.000,00;0,00;1.000,00\n",
+       Layout::DebitCreditSides, 100000},
+      {"balance only, printed without its sign beside debit and credit; headings before",
+       "Empresa;ACME, S.L.\nEjercicio;2022\nPágina;1\nCuenta;Debe;Haber;Saldo\n5720001;1.500,00;500,00;1.000,00\n1000001;0,00;1.000,00;1.000,00\n",
+       Layout::DebitCreditBalance, 100000},
+      {"current and previous by name",
+       "Cuenta\tNombre\tSaldo actual\tSaldo anterior\n5720001\tBanco\t1000,00\t0,00\n1000001\tCapital\t-1000,00\t0,00\n",
+       Layout::TwoYears, 100000},
+      {"a title that speaks of balances, and no header",
+       "BALANCE DE SUMAS Y SALDOS\n5720001;Banco;1.500,00;500,00\n1000001;Capital;0,00;1.000,00\n",
+       Layout::DebitCredit, 100000},
+      {"fixed columns, no name, trailing minus",
+       "   5720001         1.000,00\n   1000001         1.000,00-\n", Layout::Balance, 100000},
+  };
+  for (const Case& c : cases) {
+    const Import im = import_of(c.file);
+    ASSERT_TRUE(im.refusals.empty()) << c.what << ": " << im.refusals.front();
+    EXPECT_EQ(im.files[0].layout, c.layout) << c.what;
+    EXPECT_EQ(im.years[0]->acti[20], c.bank) << c.what;
+    EXPECT_TRUE(im.checks[0].balanced()) << c.what;
+  }
+  // What contradicts itself is told line by line: a balance that is not debit minus credit, an
+  // account read twice, a line with another number of amounts.
+  const TrialBalance tb = read_trial_balance(
+      "Cuenta;Debe;Haber;Saldo\n5720001;1.500,00;500,00;900,00\n1000001;0,00;1.000,00;-1.000,00\n"
+      "1000001;0,00;1,00;-1,00\n4000001;1,00\n");
+  ASSERT_EQ(tb.bad.size(), 3u);
+  EXPECT_EQ(tb.bad[0].number, 2);
+  EXPECT_EQ(tb.bad[0].reason, text::cp850("el saldo no es la diferencia entre el debe y el haber"));
+  EXPECT_EQ(tb.bad[1].number, 4);
+  EXPECT_EQ(tb.bad[1].reason, "cuenta repetida");
+  EXPECT_EQ(tb.bad[2].number, 5);
+}
+
 TEST(TrialBalanceReading, TheOfficeMapWinsWithItsLongestPrefix) {
   const std::string office =
       "# customers due after more than a year, and the levelling reserve\n"
