@@ -501,6 +501,7 @@ TrialBalance read_trial_balance(std::string_view bytes) {
   std::vector<Role> header_roles;        // of the amount columns, from the header
   std::vector<Role> header_fields;       // of every field of a separated header
   std::vector<RawLine> raw;
+  raw.reserve(lines.size());
   std::vector<std::size_t> ends;         // fixed columns: where each amount column ends
   bool seen_account = false;
   auto bad = [&tb](int number, std::string_view line, const char* reason) {
@@ -835,11 +836,18 @@ OfficeMap read_office_map(std::string_view bytes) {
 
 namespace {
 
+// A prefix of up to 18 digits as a number that keeps its length ("43" and "043" differ).
+std::uint64_t prefix_key(std::string_view digits) {
+  std::uint64_t k = 0;
+  for (char c : digits) k = k * 10 + static_cast<std::uint64_t>(c - '0');
+  return k * 32 + digits.size();
+}
+
 // The chart's rows by prefix, for the longest-prefix search.
-const std::unordered_map<std::string, std::vector<const ChartRow*>>& chart_index() {
+const std::unordered_map<std::uint64_t, std::vector<const ChartRow*>>& chart_index() {
   static const auto index = [] {
-    std::unordered_map<std::string, std::vector<const ChartRow*>> m;
-    for (const ChartRow& r : chart()) m[r.prefix].push_back(&r);
+    std::unordered_map<std::uint64_t, std::vector<const ChartRow*>> m;
+    for (const ChartRow& r : chart()) m[prefix_key(r.prefix)].push_back(&r);
     return m;
   }();
   return index;
@@ -847,8 +855,16 @@ const std::unordered_map<std::string, std::vector<const ChartRow*>>& chart_index
 
 const ChartRow* chart_row(const std::string& code, Cents balance) {
   const auto& index = chart_index();
-  for (std::size_t len = std::min<std::size_t>(code.size(), 12); len >= 2; --len) {
-    auto it = index.find(code.substr(0, len));
+  // The keys of every prefix of the code, shortest first.
+  std::uint64_t keys[13] = {};
+  std::uint64_t k = 0;
+  const std::size_t n = std::min<std::size_t>(code.size(), 12);
+  for (std::size_t len = 1; len <= n; ++len) {
+    k = k * 10 + static_cast<std::uint64_t>(code[len - 1] - '0');
+    keys[len] = k * 32 + len;
+  }
+  for (std::size_t len = n; len >= 2; --len) {
+    auto it = index.find(keys[len]);
     if (it == index.end()) continue;
     for (const ChartRow* r : it->second) {
       if (r->side == Side::OnlyDebit && balance < 0) continue;
