@@ -41,11 +41,14 @@ std::string trial_balance(int lines) {
     const std::int64_t d = next(), c = next();
     debits += d;
     credits += c;
-    out += code + ";Cuenta n\xBA " + n + " de la compa\xF1\xEDa;" + amount(d) + ";" + amount(c) + ";" + amount(d - c) + "\r\n";
+    out += code + ";Cuenta n\xBA " + n + " de la compa\xF1\xEDa;" + amount(d) + ";" + amount(c) +
+           ";" + amount(d - c) + "\r\n";
   }
   // Partidas pendientes de aplicación squares it.
-  const std::int64_t d = credits > debits ? credits - debits : 0, c = debits > credits ? debits - credits : 0;
-  out += "55599999;Partidas pendientes;" + amount(d) + ";" + amount(c) + ";" + amount(d - c) + "\r\n";
+  const std::int64_t d = credits > debits ? credits - debits : 0,
+                     c = debits > credits ? debits - credits : 0;
+  out +=
+      "55599999;Partidas pendientes;" + amount(d) + ";" + amount(c) + ";" + amount(d - c) + "\r\n";
   return out;
 }
 
@@ -54,7 +57,8 @@ void BM_ImportTrialBalance(benchmark::State& state) {
   const store::WorkingSet ws;
   std::size_t lines = 0, accounts = 0;
   for (auto _ : state) {
-    const auto im = entry::trial::prepare_import({"BALANCE.CSV", bytes}, std::nullopt, "4300 A13\n1130 P5\n");
+    const auto im =
+        entry::trial::prepare_import({"BALANCE.CSV", bytes}, std::nullopt, "4300 A13\n1130 P5\n");
     const auto preview = entry::trial::preview_lines(im, ws);
     lines = preview.size();
     accounts = im.files[0].accounts.size();

@@ -93,10 +93,12 @@ bool store_data(shell::Context& ctx, std::string_view code, const std::vector<st
   return store_data(ctx, {DataSection{code, records}}, lock_seconds);
 }
 
-bool store_data(shell::Context& ctx, const std::vector<DataSection>& sections, double lock_seconds) {
+bool store_data(shell::Context& ctx, const std::vector<DataSection>& sections,
+                double lock_seconds) {
   std::string codes;
   for (const DataSection& d : sections) codes += (codes.empty() ? "" : " Y ") + std::string(d.code);
-  const std::string what = std::string(sections.size() > 1 ? "NO SE PUEDEN GRABAR LOS APARTADOS " : "NO SE PUEDE GRABAR EL APARTADO ") +
+  const std::string what = (sections.size() > 1 ? "NO SE PUEDEN GRABAR LOS APARTADOS "
+                                                : "NO SE PUEDE GRABAR EL APARTADO ") +
                            codes + " EN";
   // The records as they were, to be put back when a later section of the same attempt fails.
   std::vector<std::vector<store::Values>> before;
@@ -104,7 +106,8 @@ bool store_data(shell::Context& ctx, const std::vector<DataSection>& sections, d
     for (const DataSection& d : sections) {
       std::size_t values = 0;
       for (const store::Values& r : d.records) values = std::max(values, r.size());
-      before.push_back(ctx.sections().read_data(company(ctx), d.code, static_cast<int>(d.records.size()),
+      before.push_back(ctx.sections().read_data(company(ctx), d.code,
+                                                static_cast<int>(d.records.size()),
                                                 static_cast<int>(values)));
     }
   // The system's message names the file that failed.
@@ -114,7 +117,8 @@ bool store_data(shell::Context& ctx, const std::vector<DataSection>& sections, d
     for (std::size_t i = 0; i < sections.size(); ++i) {
       xbase::Status st = s.write_data(company(ctx), sections[i].code, sections[i].records);
       if (!st) {
-        for (std::size_t k = 0; k < i; ++k) static_cast<void>(s.write_data(company(ctx), sections[k].code, before[k]));
+        for (std::size_t k = 0; k < i; ++k)
+          static_cast<void>(s.write_data(company(ctx), sections[k].code, before[k]));
         return st;
       }
     }

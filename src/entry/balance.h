@@ -76,7 +76,8 @@ struct DataSection {
   std::string_view code;
   std::vector<store::Values> records;
 };
-bool store_data(shell::Context& ctx, const std::vector<DataSection>& sections, double lock_seconds = 0);
+bool store_data(shell::Context& ctx, const std::vector<DataSection>& sections,
+                double lock_seconds = 0);
 // Stores CARAC sections of the open company through `write` (one attempt writes them all),
 // resets the status codes of section `code` and applies the commit flag. A failure is told with
 // `what` (or, when empty, the section's own message) and the table's name and offered again;

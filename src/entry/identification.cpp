@@ -1,5 +1,4 @@
 #include "entry/identification.h"
-#include "entry/trial_balance_screen.h"
 
 #include "entry/accounts_data.h"
 #include "entry/balance.h"
@@ -8,6 +7,7 @@
 #include "entry/finishing.h"
 #include "entry/list_editor.h"
 #include "entry/profit_loss.h"
+#include "entry/trial_balance_screen.h"
 #include "console/keys.h"
 #include "core/cp850.h"
 #include "shell/kit.h"

@@ -15,7 +15,9 @@ namespace {
 
 constexpr int kSlots[3] = {21, 33, 54};
 
-int part_index(char part) { return part == 'A' ? 0 : part == 'P' ? 1 : part == 'R' ? 2 : -1; }
+int part_index(char part) {
+  return part == 'A' ? 0 : part == 'P' ? 1 : part == 'R' ? 2 : -1;
+}
 
 std::vector<std::string_view> split_lines(std::string_view s) {
   std::vector<std::string_view> lines;
@@ -36,7 +38,8 @@ std::vector<std::string_view> split_tabs(std::string_view line) {
   std::size_t start = 0;
   for (;;) {
     std::size_t end = line.find('\t', start);
-    out.push_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    out.push_back(
+        line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
     if (end == std::string_view::npos) return out;
     start = end + 1;
   }
@@ -52,13 +55,34 @@ std::string plain_upper(std::string_view cp850_text) {
   out.reserve(cp850_text.size());
   for (char c : cp850_text) {
     switch (static_cast<unsigned char>(c)) {
-      case 0xA0: case 0xB5: out += 'A'; break;  // á Á
-      case 0x82: case 0x90: out += 'E'; break;  // é É
-      case 0xA1: case 0xD6: out += 'I'; break;  // í Í
-      case 0xA2: case 0xE0: out += 'O'; break;  // ó Ó
-      case 0xA3: case 0xE9: case 0x81: case 0x9A: out += 'U'; break;  // ú Ú ü Ü
-      case 0xA4: case 0xA5: out += 'N'; break;  // ñ Ñ
-      default: out += text::upper(c);
+      case 0xA0:
+      case 0xB5:
+        out += 'A';
+        break;  // á Á
+      case 0x82:
+      case 0x90:
+        out += 'E';
+        break;  // é É
+      case 0xA1:
+      case 0xD6:
+        out += 'I';
+        break;  // í Í
+      case 0xA2:
+      case 0xE0:
+        out += 'O';
+        break;  // ó Ó
+      case 0xA3:
+      case 0xE9:
+      case 0x81:
+      case 0x9A:
+        out += 'U';
+        break;  // ú Ú ü Ü
+      case 0xA4:
+      case 0xA5:
+        out += 'N';
+        break;  // ñ Ñ
+      default:
+        out += text::upper(c);
     }
   }
   return out;
@@ -68,7 +92,9 @@ std::string plain_upper(std::string_view cp850_text) {
 
 // ---- The chart's table ---------------------------------------------------------------------
 
-std::string slot_name(Slot s) { return s ? std::string(1, s.part) + std::to_string(s.number) : std::string(); }
+std::string slot_name(Slot s) {
+  return s ? std::string(1, s.part) + std::to_string(s.number) : std::string();
+}
 
 Slot parse_slot(std::string_view t) {
   t = text::trim(t);
@@ -143,7 +169,8 @@ Encoding detect_encoding(std::string_view bytes) {
     high = true;
     const int n = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
     bool ok = n > 0 && c != 0xC0 && c != 0xC1 && i + n < bytes.size();
-    for (int k = 1; ok && k <= n; ++k) ok = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
+    for (int k = 1; ok && k <= n; ++k)
+      ok = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
     if (!ok) {
       valid_utf8 = false;
       break;
@@ -159,10 +186,12 @@ Encoding detect_encoding(std::string_view bytes) {
     for (unsigned char c : bytes) t[c] = true;
     return t;
   };
-  static const std::array<bool, 256> windows = letters({0xE1, 0xE9, 0xED, 0xF3, 0xFA, 0xF1, 0xD1, 0xC1, 0xC9, 0xCD,
-                                                        0xD3, 0xDA, 0xFC, 0xDC, 0xAA, 0xBA, 0xE7, 0xC7, 0x80, 0xBF, 0xA1});
-  static const std::array<bool, 256> dos = letters({0xA0, 0x82, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xB5, 0x90, 0xD6,
-                                                    0xE0, 0xE9, 0x81, 0x9A, 0xA6, 0xA7, 0x87, 0x80, 0xA8, 0xAD, 0xD5});
+  static const std::array<bool, 256> windows =
+      letters({0xE1, 0xE9, 0xED, 0xF3, 0xFA, 0xF1, 0xD1, 0xC1, 0xC9, 0xCD, 0xD3,
+               0xDA, 0xFC, 0xDC, 0xAA, 0xBA, 0xE7, 0xC7, 0x80, 0xBF, 0xA1});
+  static const std::array<bool, 256> dos =
+      letters({0xA0, 0x82, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xB5, 0x90, 0xD6, 0xE0,
+               0xE9, 0x81, 0x9A, 0xA6, 0xA7, 0x87, 0x80, 0xA8, 0xAD, 0xD5});
   int w = 0, d = 0;
   for (char ch : bytes) {
     const auto c = static_cast<unsigned char>(ch);
@@ -174,7 +203,8 @@ Encoding detect_encoding(std::string_view bytes) {
 
 std::optional<Cents> parse_amount(std::string_view t, char decimal) {
   t = text::trim(t);
-  if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = text::trim(t.substr(1, t.size() - 2));
+  if (t.size() >= 2 && t.front() == '"' && t.back() == '"')
+    t = text::trim(t.substr(1, t.size() - 2));
   if (t.empty()) return Cents{0};
   bool negative = false;
   if (t.front() == '(' && t.back() == ')') {
@@ -187,7 +217,8 @@ std::optional<Cents> parse_amount(std::string_view t, char decimal) {
     negative = true;
     t = text::trim(t.substr(0, t.size() - 1));
   }
-  if (t.empty() || t.find_first_not_of("0123456789.,") != std::string_view::npos) return std::nullopt;
+  if (t.empty() || t.find_first_not_of("0123456789.,") != std::string_view::npos)
+    return std::nullopt;
   if (t.front() == '.' || t.front() == ',') return std::nullopt;
   const std::size_t last_point = t.rfind('.'), last_comma = t.rfind(',');
   char mark = 0;  // the decimal mark of this amount, 0 when it has none
@@ -211,14 +242,17 @@ std::optional<Cents> parse_amount(std::string_view t, char decimal) {
       return std::nullopt;
   }
   // The whole part: digits, or groups of three behind a first group of one to three.
-  const char thousands = mark == '.' ? ',' : mark == ',' ? '.' : (t.find('.') != std::string_view::npos ? '.' : ',');
+  const char thousands = mark == '.'   ? ','
+                         : mark == ',' ? '.'
+                                       : (t.find('.') != std::string_view::npos ? '.' : ',');
   Cents value = 0;
   std::size_t group = 0;
   bool grouped = whole.find(thousands) != std::string_view::npos;
   for (std::size_t i = 0; i < whole.size(); ++i) {
     const char c = whole[i];
     if (c == thousands) {
-      if (group == 0 || group > 3 || (i != whole.find(thousands) && group != 3)) return std::nullopt;
+      if (group == 0 || group > 3 || (i != whole.find(thousands) && group != 3))
+        return std::nullopt;
       group = 0;
       continue;
     }
@@ -229,7 +263,8 @@ std::optional<Cents> parse_amount(std::string_view t, char decimal) {
   }
   if (whole.empty() || (grouped && group != 3)) return std::nullopt;
   value *= 100;
-  if (!fraction.empty()) value += (fraction[0] - '0') * 10 + (fraction.size() > 1 ? fraction[1] - '0' : 0);
+  if (!fraction.empty())
+    value += (fraction[0] - '0') * 10 + (fraction.size() > 1 ? fraction[1] - '0' : 0);
   return negative ? -value : value;
 }
 
@@ -239,10 +274,10 @@ namespace {
 const std::array<char, 256>& windows_table() {
   static const std::array<char, 256> table = [] {
     // Code points of 0x80 to 0x9F; the rest of the Windows code page is Latin-1.
-    static const char32_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    static const char32_t high[32] = {
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
     std::array<char, 256> t{};
     for (int b = 0; b < 256; ++b) {
       const char32_t cp = b < 0x80 ? char32_t(b) : b < 0xA0 ? high[b - 0x80] : char32_t(b);
@@ -257,19 +292,33 @@ const std::array<char, 256>& windows_table() {
 std::string to_cp850(std::string_view bytes, Encoding e) {
   switch (e) {
     case Encoding::Ascii:
-    case Encoding::Cp850: return std::string(bytes);
-    case Encoding::Utf8: return text::cp850(bytes);
+    case Encoding::Cp850:
+      return std::string(bytes);
+    case Encoding::Utf8:
+      return text::cp850(bytes);
     case Encoding::Windows1252: {
       const auto& t = windows_table();
       std::string out(bytes.size(), ' ');
-      for (std::size_t i = 0; i < bytes.size(); ++i) out[i] = t[static_cast<unsigned char>(bytes[i])];
+      for (std::size_t i = 0; i < bytes.size(); ++i)
+        out[i] = t[static_cast<unsigned char>(bytes[i])];
       return out;
     }
   }
   return std::string(bytes);
 }
 
-enum class Role { Code, Name, Debit, Credit, SideDebit, SideCredit, Balance, Current, Previous, Other };
+enum class Role {
+  Code,
+  Name,
+  Debit,
+  Credit,
+  SideDebit,
+  SideCredit,
+  Balance,
+  Current,
+  Previous,
+  Other
+};
 
 // A field of a header line as a column's role.
 Role header_role(std::string_view field, bool* named_year = nullptr) {
@@ -293,7 +342,9 @@ Role header_role(std::string_view field, bool* named_year = nullptr) {
   return Role::Other;
 }
 
-bool amount_role(Role r) { return r >= Role::Debit && r <= Role::Previous; }
+bool amount_role(Role r) {
+  return r >= Role::Debit && r <= Role::Previous;
+}
 
 bool is_header(std::string_view cp850_line) {
   const std::string w = plain_upper(cp850_line);
@@ -316,7 +367,8 @@ std::vector<std::string> split_fields(std::string_view line, char sep) {
   if (line.find('"') == std::string_view::npos) {
     for (std::size_t start = 0;;) {
       const std::size_t end = line.find(sep, start);
-      out.emplace_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+      out.emplace_back(
+          line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
       if (end == std::string_view::npos) return out;
       start = end + 1;
     }
@@ -382,7 +434,8 @@ char detect_separator(const std::vector<std::string_view>& lines) {
       const std::size_t at = l.find(sep);
       if (at == std::string::npos) continue;
       std::string_view first = text::trim(std::string_view(l).substr(0, at));
-      if (first.size() >= 2 && first.front() == '"' && first.back() == '"') first = first.substr(1, first.size() - 2);
+      if (first.size() >= 2 && first.front() == '"' && first.back() == '"')
+        first = first.substr(1, first.size() - 2);
       if (all_digits(text::trim(first))) ++count;
     }
     if (count > best_count) {
@@ -400,7 +453,8 @@ char detect_decimal(const std::vector<std::string_view>& lines, char sep) {
   for (std::string_view l : lines) {
     for (std::size_t i = 0; i < l.size(); ++i) {
       const char c = l[i];
-      if ((c != ',' && c != '.') || c == sep || i == 0 || l[i - 1] < '0' || l[i - 1] > '9') continue;
+      if ((c != ',' && c != '.') || c == sep || i == 0 || l[i - 1] < '0' || l[i - 1] > '9')
+        continue;
       std::size_t k = i + 1;
       while (k < l.size() && l[k] >= '0' && l[k] <= '9') ++k;
       const std::size_t digits = k - i - 1;
@@ -415,19 +469,30 @@ char detect_decimal(const std::vector<std::string_view>& lines, char sep) {
 }
 
 // The amount columns' roles from the header's, or from their count.
-std::optional<Layout> layout_of(const std::vector<Role>& roles, std::size_t count, std::vector<Role>& out) {
+std::optional<Layout> layout_of(const std::vector<Role>& roles, std::size_t count,
+                                std::vector<Role>& out) {
   out = roles;
   if (out.empty()) {
     switch (count) {
-      case 1: out = {Role::Balance}; break;
-      case 2: out = {Role::Debit, Role::Credit}; break;
-      case 3: out = {Role::Debit, Role::Credit, Role::Balance}; break;
-      case 4: out = {Role::Debit, Role::Credit, Role::SideDebit, Role::SideCredit}; break;
-      default: return std::nullopt;
+      case 1:
+        out = {Role::Balance};
+        break;
+      case 2:
+        out = {Role::Debit, Role::Credit};
+        break;
+      case 3:
+        out = {Role::Debit, Role::Credit, Role::Balance};
+        break;
+      case 4:
+        out = {Role::Debit, Role::Credit, Role::SideDebit, Role::SideCredit};
+        break;
+      default:
+        return std::nullopt;
     }
   }
   auto n = [&out](Role r) { return std::count(out.begin(), out.end(), r); };
-  if (n(Role::Current) == 1 && n(Role::Previous) == 1 && n(Role::Debit) == 0 && n(Role::Credit) == 0)
+  if (n(Role::Current) == 1 && n(Role::Previous) == 1 && n(Role::Debit) == 0 &&
+      n(Role::Credit) == 0)
     return Layout::TwoYears;
   if (n(Role::Previous) == 1 && n(Role::Balance) == 1 && n(Role::Debit) == 0) {
     std::replace(out.begin(), out.end(), Role::Balance, Role::Current);
@@ -437,9 +502,11 @@ std::optional<Layout> layout_of(const std::vector<Role>& roles, std::size_t coun
   if (n(Role::Debit) == 1 && n(Role::Credit) == 1) {
     if (n(Role::SideDebit) == 1 && n(Role::SideCredit) == 1) return Layout::DebitCreditSides;
     if (n(Role::Balance) == 1) return Layout::DebitCreditBalance;
-    if (n(Role::Balance) == 0 && n(Role::SideDebit) == 0 && n(Role::SideCredit) == 0) return Layout::DebitCredit;
+    if (n(Role::Balance) == 0 && n(Role::SideDebit) == 0 && n(Role::SideCredit) == 0)
+      return Layout::DebitCredit;
   }
-  if (n(Role::SideDebit) == 1 && n(Role::SideCredit) == 1 && n(Role::Debit) == 0 && n(Role::Balance) == 0)
+  if (n(Role::SideDebit) == 1 && n(Role::SideCredit) == 1 && n(Role::Debit) == 0 &&
+      n(Role::Balance) == 0)
     return Layout::DebitCreditSides;
   if (n(Role::Balance) == 1 && n(Role::Debit) == 0 && n(Role::Credit) == 0) return Layout::Balance;
   return std::nullopt;
@@ -450,7 +517,7 @@ struct RawLine {
   int number;
   std::string_view text;
   std::string code, name;
-  std::vector<std::string> amounts;   // in the columns' order; blank for an empty column
+  std::vector<std::string> amounts;  // in the columns' order; blank for an empty column
 };
 
 std::string cents_text(Cents c) {
@@ -463,7 +530,8 @@ std::string cents_text(Cents c) {
     grouped += whole[i];
   }
   const int fraction = static_cast<int>(a % 100);
-  return (negative ? "-" : "") + grouped + "," + (fraction < 10 ? "0" : "") + std::to_string(fraction);
+  return (negative ? "-" : "") + grouped + "," + (fraction < 10 ? "0" : "") +
+         std::to_string(fraction);
 }
 
 }  // namespace
@@ -498,11 +566,11 @@ TrialBalance read_trial_balance(std::string_view bytes) {
   const char sep = tb.separator;
 
   // First pass: account lines, headings, totals and what cannot be read.
-  std::vector<Role> header_roles;        // of the amount columns, from the header
-  std::vector<Role> header_fields;       // of every field of a separated header
+  std::vector<Role> header_roles;   // of the amount columns, from the header
+  std::vector<Role> header_fields;  // of every field of a separated header
   std::vector<RawLine> raw;
   raw.reserve(lines.size());
-  std::vector<std::size_t> ends;         // fixed columns: where each amount column ends
+  std::vector<std::size_t> ends;  // fixed columns: where each amount column ends
   bool seen_account = false;
   auto bad = [&tb](int number, std::string_view line, const char* reason) {
     tb.bad.push_back({number, std::string(line), text::cp850(reason)});
@@ -544,8 +612,8 @@ TrialBalance read_trial_balance(std::string_view bytes) {
           for (const Word& w : words(line)) {
             Role ro = header_role(w.text);
             const std::string u = plain_upper(w.text);
-            if ((u == "DEUDOR" || u == "ACREEDOR" || u == "DEBE" || u == "HABER" || u == "ANTERIOR" ||
-                 u == "ACTUAL" || u == "2021" || u == "2022") &&
+            if ((u == "DEUDOR" || u == "ACREEDOR" || u == "DEBE" || u == "HABER" ||
+                 u == "ANTERIOR" || u == "ACTUAL" || u == "2021" || u == "2022") &&
                 !amounts.empty() && amounts.back() == Role::Balance)
               amounts.pop_back();
             if (amount_role(ro)) amounts.push_back(ro);
@@ -564,10 +632,13 @@ TrialBalance read_trial_balance(std::string_view bytes) {
       bool has_number = false;
       if (sep) {
         for (const std::string& f : rest)
-          has_number = has_number || (looks_amount(text::trim(f)) && f.find_first_of(".,") != std::string::npos &&
-                                      parse_amount(f, tb.decimal));
+          has_number = has_number ||
+                       (looks_amount(text::trim(f)) && f.find_first_of(".,") != std::string::npos &&
+                        parse_amount(f, tb.decimal));
       } else {
-        for (const Word& w : words(line)) has_number = has_number || (looks_amount(w.text) && w.text.find_first_of(".,") != std::string_view::npos);
+        for (const Word& w : words(line))
+          has_number = has_number || (looks_amount(w.text) &&
+                                      w.text.find_first_of(".,") != std::string_view::npos);
       }
       if (!has_number) {
         ++tb.headings;
@@ -592,9 +663,12 @@ TrialBalance read_trial_balance(std::string_view bytes) {
       if (!header_fields.empty()) {
         for (std::size_t f = 0; f < rest.size(); ++f) {
           const Role ro = f + 1 < header_fields.size() ? header_fields[f + 1] : Role::Other;
-          if (ro == Role::Name) r.name = std::string(text::trim(rest[f]));
-          else if (amount_role(ro)) r.amounts.push_back(std::string(text::trim(rest[f])));
-          else if (!text::trim(rest[f]).empty() && r.name.empty() && !looks_amount(text::trim(rest[f])))
+          if (ro == Role::Name)
+            r.name = std::string(text::trim(rest[f]));
+          else if (amount_role(ro))
+            r.amounts.push_back(std::string(text::trim(rest[f])));
+          else if (!text::trim(rest[f]).empty() && r.name.empty() &&
+                   !looks_amount(text::trim(rest[f])))
             r.name = std::string(text::trim(rest[f]));
         }
       } else {
@@ -614,7 +688,8 @@ TrialBalance read_trial_balance(std::string_view bytes) {
     } else {
       // The amounts are placed once the columns are known; here only where figures end.
       for (const Word& w : words(line))
-        if (looks_amount(w.text) && w.text.find_first_of(".,") != std::string_view::npos) ends.push_back(w.end);
+        if (looks_amount(w.text) && w.text.find_first_of(".,") != std::string_view::npos)
+          ends.push_back(w.end);
     }
     raw.push_back(std::move(r));
   }
@@ -655,10 +730,13 @@ TrialBalance read_trial_balance(std::string_view bytes) {
       }
       if (k > 1) {
         const std::size_t from = w[1].text.data() - r.text.data();
-        r.name = std::string(text::trim(std::string_view(r.text).substr(from, w[k - 1].end - from)));
+        r.name =
+            std::string(text::trim(std::string_view(r.text).substr(from, w[k - 1].end - from)));
       }
-      if (ok) r.amounts = std::move(placed);
-      else r.amounts.assign(1, "?");  // told below as a line whose columns cannot be read
+      if (ok)
+        r.amounts = std::move(placed);
+      else
+        r.amounts.assign(1, "?");  // told below as a line whose columns cannot be read
     }
   }
 
@@ -681,8 +759,8 @@ TrialBalance read_trial_balance(std::string_view bytes) {
     return tb;
   }
   if (!layout) {
-    tb.problem = text::cp850("NO SE RECONOCEN LAS COLUMNAS DE IMPORTES (") + std::to_string(columns_count) +
-                 text::cp850(" COLUMNAS)");
+    tb.problem = text::cp850("NO SE RECONOCEN LAS COLUMNAS DE IMPORTES (") +
+                 std::to_string(columns_count) + text::cp850(" COLUMNAS)");
     return tb;
   }
   tb.layout = *layout;
@@ -709,13 +787,27 @@ TrialBalance read_trial_balance(std::string_view bytes) {
         break;
       }
       switch (roles[j]) {
-        case Role::Debit: a.debit = *v; break;
-        case Role::Credit: a.credit = *v; break;
-        case Role::SideDebit: side_debit = *v; break;
-        case Role::SideCredit: side_credit = *v; break;
-        case Role::Balance: case Role::Current: bal = *v; break;
-        case Role::Previous: prev = *v; break;
-        default: break;
+        case Role::Debit:
+          a.debit = *v;
+          break;
+        case Role::Credit:
+          a.credit = *v;
+          break;
+        case Role::SideDebit:
+          side_debit = *v;
+          break;
+        case Role::SideCredit:
+          side_credit = *v;
+          break;
+        case Role::Balance:
+        case Role::Current:
+          bal = *v;
+          break;
+        case Role::Previous:
+          prev = *v;
+          break;
+        default:
+          break;
       }
     }
     if (!ok) {
@@ -723,12 +815,16 @@ TrialBalance read_trial_balance(std::string_view bytes) {
       continue;
     }
     switch (tb.layout) {
-      case Layout::Balance: a.balance[0] = bal; break;
+      case Layout::Balance:
+        a.balance[0] = bal;
+        break;
       case Layout::TwoYears:
         a.balance[0] = bal;
         a.balance[1] = prev;
         break;
-      case Layout::DebitCredit: a.balance[0] = a.debit - a.credit; break;
+      case Layout::DebitCredit:
+        a.balance[0] = a.debit - a.credit;
+        break;
       case Layout::DebitCreditBalance:
         a.balance[0] = a.debit - a.credit;
         // A balance printed without its sign is taken by the sums' side.
@@ -746,7 +842,8 @@ TrialBalance read_trial_balance(std::string_view bytes) {
     read.push_back(std::move(a));
   }
   // In code order; an account read twice is told at its second line.
-  std::stable_sort(read.begin(), read.end(), [](const Account& x, const Account& y) { return x.code < y.code; });
+  std::stable_sort(read.begin(), read.end(),
+                   [](const Account& x, const Account& y) { return x.code < y.code; });
   std::vector<Account*> ordered;
   ordered.reserve(read.size());
   for (Account& a : read) {
@@ -756,14 +853,16 @@ TrialBalance read_trial_balance(std::string_view bytes) {
     }
     ordered.push_back(&a);
   }
-  std::sort(tb.bad.begin(), tb.bad.end(), [](const BadLine& x, const BadLine& y) { return x.number < y.number; });
+  std::sort(tb.bad.begin(), tb.bad.end(),
+            [](const BadLine& x, const BadLine& y) { return x.number < y.number; });
 
   // Only the most detailed level of every branch is summed: a code that another one extends is
   // a total line. In code order, a code's extensions come right after it.
   std::unordered_map<std::string, std::array<Cents, 2>> parent_sum;
   std::unordered_map<std::string, const Account*> parents;
   for (std::size_t i = 0; i < ordered.size(); ++i) {
-    const bool parent = i + 1 < ordered.size() && ordered[i + 1]->code.rfind(ordered[i]->code, 0) == 0;
+    const bool parent =
+        i + 1 < ordered.size() && ordered[i + 1]->code.rfind(ordered[i]->code, 0) == 0;
     if (parent) {
       parents[ordered[i]->code] = ordered[i];
       parent_sum[ordered[i]->code] = {0, 0};
@@ -785,7 +884,8 @@ TrialBalance read_trial_balance(std::string_view bytes) {
     const Account& p = *parents[code];
     const auto& s = parent_sum[code];
     if (p.balance[0] != s[0] || (tb.years == 2 && p.balance[1] != s[1]))
-      tb.notes.push_back(text::cp850("El total de la cuenta ") + code + " (" + cents_text(p.balance[0]) +
+      tb.notes.push_back(text::cp850("El total de la cuenta ") + code + " (" +
+                         cents_text(p.balance[0]) +
                          text::cp850(") no es la suma de sus subcuentas (") + cents_text(s[0]) +
                          text::cp850("): se toman las subcuentas"));
   }
@@ -795,7 +895,8 @@ TrialBalance read_trial_balance(std::string_view bytes) {
       tb.debits += a.debit;
       tb.credits += a.credit;
     } else {
-      (a.balance[0] >= 0 ? tb.debits : tb.credits) += a.balance[0] >= 0 ? a.balance[0] : -a.balance[0];
+      (a.balance[0] >= 0 ? tb.debits : tb.credits) +=
+          a.balance[0] >= 0 ? a.balance[0] : -a.balance[0];
     }
   }
   return tb;
@@ -823,8 +924,12 @@ OfficeMap read_office_map(std::string_view bytes) {
     while (e2 < t.size() && std::isalnum(static_cast<unsigned char>(t[e2]))) ++e2;
     const Slot slot = parse_slot(t.substr(s, e2 - s));
     const std::string_view after = text::trim(t.substr(e2));
-    if (prefix.empty() || prefix.size() > 12 || !slot || k == s || (!after.empty() && after[0] != '#')) {
-      m.bad.push_back({number, line, text::cp850("se espera una cuenta y una partida (A1..A21, P1..P33 salvo P10, R1..R54)")});
+    if (prefix.empty() || prefix.size() > 12 || !slot || k == s ||
+        (!after.empty() && after[0] != '#')) {
+      m.bad.push_back(
+          {number, line,
+           text::cp850(
+               "se espera una cuenta y una partida (A1..A21, P1..P33 salvo P10, R1..R54)")});
       continue;
     }
     m.entries.push_back({prefix, slot, number});
@@ -878,7 +983,8 @@ const ChartRow* chart_row(const std::string& code, Cents balance) {
 
 }  // namespace
 
-YearFigures place_accounts(const std::vector<Account>& accounts, int year, const OfficeMap& office) {
+YearFigures place_accounts(const std::vector<Account>& accounts, int year,
+                           const OfficeMap& office) {
   YearFigures y;
   for (const Account& a : accounts) {
     const Cents b = a.balance[year];
@@ -891,7 +997,8 @@ YearFigures place_accounts(const std::vector<Account>& accounts, int year, const
     Placed p{a.code, a.name, b, {}, false, false, nullptr};
     const OfficeEntry* best = nullptr;
     for (const OfficeEntry& e : office.entries)
-      if (a.code.rfind(e.prefix, 0) == 0 && (!best || e.prefix.size() > best->prefix.size())) best = &e;
+      if (a.code.rfind(e.prefix, 0) == 0 && (!best || e.prefix.size() > best->prefix.size()))
+        best = &e;
     p.row = chart_row(a.code, b);
     if (best) {
       p.slot = best->slot;
@@ -899,13 +1006,20 @@ YearFigures place_accounts(const std::vector<Account>& accounts, int year, const
     } else if (p.row) {
       p.slot = p.row->slot;
     }
-    if (p.row) p.unusual = (p.row->side == Side::Debit && b < 0) || (p.row->side == Side::Credit && b > 0);
+    if (p.row)
+      p.unusual = (p.row->side == Side::Debit && b < 0) || (p.row->side == Side::Credit && b > 0);
     if (p.slot) {
       const Cents amount = p.slot.part == 'A' ? b : -b;
       switch (p.slot.part) {
-        case 'A': y.acti[p.slot.number - 1] += amount; break;
-        case 'P': y.pasi[p.slot.number - 1] += amount; break;
-        default: y.resu[p.slot.number - 1] += amount; break;
+        case 'A':
+          y.acti[p.slot.number - 1] += amount;
+          break;
+        case 'P':
+          y.pasi[p.slot.number - 1] += amount;
+          break;
+        default:
+          y.resu[p.slot.number - 1] += amount;
+          break;
       }
     }
     y.placed.push_back(std::move(p));
@@ -929,11 +1043,13 @@ Checks check_year(const YearFigures& y, Cents debits, Cents credits) {
 
 // ---- The import of both years --------------------------------------------------------------
 
-Import prepare_import(const Source& current, const std::optional<Source>& previous, std::string_view office_map) {
+Import prepare_import(const Source& current, const std::optional<Source>& previous,
+                      std::string_view office_map) {
   Import im;
   im.office = read_office_map(office_map);
   for (const BadLine& b : im.office.bad)
-    im.refusals.push_back("CUENTAS.TXT " + text::cp850("línea ") + std::to_string(b.number) + ": " + b.reason);
+    im.refusals.push_back("CUENTAS.TXT " + text::cp850("línea ") + std::to_string(b.number) + ": " +
+                          b.reason);
   auto take = [&im](const Source& s, int year) {
     im.names.push_back(s.name);
     im.files.push_back(read_trial_balance(s.bytes));
@@ -944,27 +1060,34 @@ Import prepare_import(const Source& current, const std::optional<Source>& previo
     }
     if (!tb.bad.empty())
       im.refusals.push_back(s.name + ": " + std::to_string(tb.bad.size()) +
-                            text::cp850(tb.bad.size() == 1 ? " LÍNEA NO SE PUEDE LEER" : " LÍNEAS NO SE PUEDEN LEER"));
+                            text::cp850(tb.bad.size() == 1 ? " LÍNEA NO SE PUEDE LEER"
+                                                           : " LÍNEAS NO SE PUEDEN LEER"));
     for (int k = 0; k < tb.years && year + k < 2; ++k) {
       YearFigures y = place_accounts(tb.accounts, k, im.office);
       Cents debits = tb.debits, credits = tb.credits;
       if (k == 1) {  // a two-year file: the previous year's balances
         debits = credits = 0;
-        for (const Account& a : tb.accounts) (a.balance[1] >= 0 ? debits : credits) += a.balance[1] >= 0 ? a.balance[1] : -a.balance[1];
+        for (const Account& a : tb.accounts)
+          (a.balance[1] >= 0 ? debits : credits) +=
+              a.balance[1] >= 0 ? a.balance[1] : -a.balance[1];
       }
       im.checks[year + k] = check_year(y, debits, credits);
       const std::string which = year + k == 0 ? " (2022)" : " (2021)";
       if (!im.checks[year + k].squares())
-        im.refusals.push_back(text::cp850("EL BALANCE DE SUMAS Y SALDOS NO CUADRA") + which + ": DEBE " +
-                              cents_text(debits) + ", HABER " + cents_text(credits));
+        im.refusals.push_back(text::cp850("EL BALANCE DE SUMAS Y SALDOS NO CUADRA") + which +
+                              ": DEBE " + cents_text(debits) + ", HABER " + cents_text(credits));
       if (y.accounts67 == 0 && y.account129 != 0)
-        im.refusals.push_back(text::cp850("BALANCE POSTERIOR AL CIERRE") + which +
-                              text::cp850(": los grupos 6 y 7 están a cero y la 129 tiene el resultado; "
-                                          "hace falta el balance anterior al asiento de regularización"));
+        im.refusals.push_back(
+            text::cp850("BALANCE POSTERIOR AL CIERRE") + which +
+            text::cp850(": los grupos 6 y 7 están a cero y la 129 tiene el resultado; "
+                        "hace falta el balance anterior al asiento de regularización"));
       int unplaced = 0;
       for (const Placed& p : y.placed) unplaced += p.slot ? 0 : 1;
       if (!y.placed.empty() && unplaced * 2 > static_cast<int>(y.placed.size()))
-        im.refusals.push_back(text::cp850("LA MAYORÍA DE LAS CUENTAS NO SON DEL PLAN GENERAL DE CONTABILIDAD DE PYMES") + which);
+        im.refusals.push_back(
+            text::cp850(
+                "LA MAYORÍA DE LAS CUENTAS NO SON DEL PLAN GENERAL DE CONTABILIDAD DE PYMES") +
+            which);
       im.years[year + k] = std::move(y);
     }
   };
@@ -1009,8 +1132,8 @@ std::string row(const std::string& left, const std::string& a, const std::string
 // An account of the lists: its code, name, balance with its side (D debit, H credit) and slot.
 std::string line_of(const Placed& p) {
   const Cents a = p.balance < 0 ? -p.balance : p.balance;
-  return " " + text::pad(p.code, 12) + " " + text::pad(p.name, 40) + " " + amount_text(a) + (p.balance < 0 ? " H " : " D ") +
-         slot_name(p.slot);
+  return " " + text::pad(p.code, 12) + " " + text::pad(p.name, 40) + " " + amount_text(a) +
+         (p.balance < 0 ? " H " : " D ") + slot_name(p.slot);
 }
 
 }  // namespace
@@ -1024,16 +1147,24 @@ std::vector<std::string> preview_lines(const Import& im, const store::WorkingSet
   for (std::size_t f = 0; f < im.files.size(); ++f) {
     const TrialBalance& tb = im.files[f];
     static const char* encodings[] = {"ASCII", "UTF-8", "Windows-1252", "CP850"};
-    static const char* layouts[] = {"saldo", "debe y haber", "debe, haber y saldo", "sumas y saldos deudor/acreedor",
-                                    "saldos de 2022 y 2021"};
-    const std::string sep = tb.separator == ';' ? "\";\"" : tb.separator == ',' ? "\",\"" : tb.separator == '\t' ? "tabulador" : "columnas fijas";
-    add(im.names[f] + ": " + std::to_string(tb.accounts.size()) + " cuentas, " + encodings[static_cast<int>(tb.encoding)] +
-        ", " + sep + ", " + layouts[static_cast<int>(tb.layout)]);
+    static const char* layouts[] = {"saldo", "debe y haber", "debe, haber y saldo",
+                                    "sumas y saldos deudor/acreedor", "saldos de 2022 y 2021"};
+    const std::string sep = tb.separator == ';'    ? "\";\""
+                            : tb.separator == ','  ? "\",\""
+                            : tb.separator == '\t' ? "tabulador"
+                                                   : "columnas fijas";
+    add(im.names[f] + ": " + std::to_string(tb.accounts.size()) + " cuentas, " +
+        encodings[static_cast<int>(tb.encoding)] + ", " + sep + ", " +
+        layouts[static_cast<int>(tb.layout)]);
   }
   for (const std::string& r : im.refusals) add(text::cp850("¡ ") + r + " !");
   for (const TrialBalance& tb : im.files)
-    for (const BadLine& b : tb.bad) add(text::cp850("  línea ") + std::to_string(b.number) + ": " + b.reason + ": " + std::string(text::trim(b.text)));
-  for (const BadLine& b : im.office.bad) add(text::cp850("  CUENTAS.TXT línea ") + std::to_string(b.number) + ": " + std::string(text::trim(b.text)));
+    for (const BadLine& b : tb.bad)
+      add(text::cp850("  línea ") + std::to_string(b.number) + ": " + b.reason + ": " +
+          std::string(text::trim(b.text)));
+  for (const BadLine& b : im.office.bad)
+    add(text::cp850("  CUENTAS.TXT línea ") + std::to_string(b.number) + ": " +
+        std::string(text::trim(b.text)));
 
   const std::vector<double>* kept[3][2] = {{&stored.A_ACTI1, &stored.A_ACTI2},
                                            {&stored.A_PASI1, &stored.A_PASI2},
@@ -1049,7 +1180,8 @@ std::vector<std::string> preview_lines(const Import& im, const store::WorkingSet
     return amount_text(static_cast<Cents>(d * 100 + (d < 0 ? -0.5 : 0.5))) + "*";
   };
   static const char parts[3] = {'A', 'P', 'R'};
-  static const char* titles[3] = {"BALANCE: ACTIVO", "BALANCE: PATRIMONIO NETO Y PASIVO", "PÉRDIDAS Y GANANCIAS"};
+  static const char* titles[3] = {"BALANCE: ACTIVO", "BALANCE: PATRIMONIO NETO Y PASIVO",
+                                  "PÉRDIDAS Y GANANCIAS"};
   add("");
   add(row(text::cp850("Partida"), "2022", "2021"));
   for (int part = 0; part < 3; ++part) {
@@ -1061,32 +1193,42 @@ std::vector<std::string> preview_lines(const Import& im, const store::WorkingSet
         if (auto v = value(part, n, yr)) total[yr] += *v;
       if ((!a || *a == 0) && (!b || *b == 0)) continue;
       const Slot s{parts[part], n};
-      add(row(" " + text::pad(slot_name(s), 4) + slot_label(s), shown(part, n, 0), shown(part, n, 1)));
+      add(row(" " + text::pad(slot_name(s), 4) + slot_label(s), shown(part, n, 0),
+              shown(part, n, 1)));
     }
-    static const char* total_titles[3] = {"TOTAL ACTIVO", "TOTAL PATRIMONIO NETO Y PASIVO", "RESULTADO DEL EJERCICIO"};
+    static const char* total_titles[3] = {"TOTAL ACTIVO", "TOTAL PATRIMONIO NETO Y PASIVO",
+                                          "RESULTADO DEL EJERCICIO"};
     add(row(std::string("      ") + total_titles[part], im.years[0] ? amount_text(total[0]) : "",
             im.years[1] ? amount_text(total[1]) : ""));
   }
   if (!im.years[0] || !im.years[1]) add(text::cp850("  * el año sin fichero conserva sus datos"));
-  add(text::cp850(im.years[0] && im.years[1] ? "  Al grabar se sustituyen el balance y las pérdidas y ganancias de 2022 y 2021"
-                                             : "  Al grabar se sustituyen el balance y las pérdidas y ganancias de ") +
-      (im.years[0] && im.years[1] ? "" : im.years[0] ? "2022" : "2021"));
+  add(text::cp850(
+          im.years[0] && im.years[1]
+              ? "  Al grabar se sustituyen el balance y las pérdidas y ganancias de 2022 y 2021"
+              : "  Al grabar se sustituyen el balance y las pérdidas y ganancias de ") +
+      (im.years[0] && im.years[1] ? ""
+       : im.years[0]              ? "2022"
+                                  : "2021"));
 
   add("");
   add("COMPROBACIONES");
-  auto check_row = [&](const char* what, bool (Checks::*ok)() const, Cents Checks::*l, Cents Checks::*r) {
+  auto check_row = [&](const char* what, bool (Checks::*ok)() const, Cents Checks::*l,
+                       Cents Checks::*r) {
     std::string cells[2];
     for (int yr = 0; yr < 2; ++yr) {
       if (!im.years[yr]) continue;
       const Checks& c = im.checks[yr];
-      cells[yr] = (c.*ok)() ? "correcto" : "dif. " + std::string(text::trim(amount_text(c.*l - c.*r)));
+      cells[yr] =
+          (c.*ok)() ? "correcto" : "dif. " + std::string(text::trim(amount_text(c.*l - c.*r)));
     }
     add(row(text::cp850(what), cells[0], cells[1]));
   };
-  check_row(" Activo = patrimonio neto y pasivo", &Checks::balanced, &Checks::assets, &Checks::equity_liabilities);
-  check_row(" Resultado del balance = pérdidas y ganancias", &Checks::results_agree, &Checks::balance_result,
-            &Checks::pl_result);
-  check_row(" Debe = haber del balance de sumas y saldos", &Checks::squares, &Checks::debits, &Checks::credits);
+  check_row(" Activo = patrimonio neto y pasivo", &Checks::balanced, &Checks::assets,
+            &Checks::equity_liabilities);
+  check_row(" Resultado del balance = pérdidas y ganancias", &Checks::results_agree,
+            &Checks::balance_result, &Checks::pl_result);
+  check_row(" Debe = haber del balance de sumas y saldos", &Checks::squares, &Checks::debits,
+            &Checks::credits);
 
   for (int yr = 0; yr < 2; ++yr) {
     if (!im.years[yr]) continue;
@@ -1106,7 +1248,8 @@ std::vector<std::string> preview_lines(const Import& im, const store::WorkingSet
     }
     if (!unusual.empty()) {
       add("");
-      add(text::cp850("AVISO: SALDO EN EL LADO CONTRARIO AL HABITUAL, EN SU PARTIDA (") + year + ")");
+      add(text::cp850("AVISO: SALDO EN EL LADO CONTRARIO AL HABITUAL, EN SU PARTIDA (") + year +
+          ")");
       for (const Placed* p : unusual) add(line_of(*p));
     }
     if (!office.empty()) {

@@ -68,9 +68,9 @@ enum class Encoding { Ascii, Utf8, Windows1252, Cp850 };
 enum class Layout { Balance, DebitCredit, DebitCreditBalance, DebitCreditSides, TwoYears };
 
 struct Account {
-  std::string code;   // 3 to 12 digits
-  std::string name;   // code page 850
-  int line = 0;       // 1-based line of the file
+  std::string code;  // 3 to 12 digits
+  std::string name;  // code page 850
+  int line = 0;      // 1-based line of the file
   Cents debit = 0, credit = 0;
   std::array<Cents, 2> balance{};  // current year; previous year in a two-year file
 };
@@ -84,11 +84,11 @@ struct BadLine {
 struct TrialBalance {
   std::string problem;  // a whole-file refusal (empty, not text, no account line): code page 850
   Encoding encoding = Encoding::Ascii;
-  char separator = 0;   // ';', ',', '\t', or 0 for fixed columns
-  char decimal = ',';   // the decimal mark of the amounts
+  char separator = 0;  // ';', ',', '\t', or 0 for fixed columns
+  char decimal = ',';  // the decimal mark of the amounts
   Layout layout = Layout::Balance;
   int years = 1;
-  std::vector<Account> accounts;  // the most detailed level of every branch, in code order
+  std::vector<Account> accounts;     // the most detailed level of every branch, in code order
   std::vector<std::string> parents;  // codes of the total lines not summed (their subaccounts are)
   std::vector<BadLine> bad;
   std::vector<std::string> notes;  // told in the preview; code page 850
@@ -122,10 +122,10 @@ OfficeMap read_office_map(std::string_view bytes);
 
 struct Placed {
   std::string code, name;
-  Cents balance = 0;      // debit minus credit
-  Slot slot;              // none: no line takes it
-  bool office = false;    // placed by the office's map
-  bool unusual = false;   // a balance on the unusual side of its line
+  Cents balance = 0;              // debit minus credit
+  Slot slot;                      // none: no line takes it
+  bool office = false;            // placed by the office's map
+  bool unusual = false;           // a balance on the unusual side of its line
   const ChartRow* row = nullptr;  // the chart's row, when the chart placed it
 };
 
@@ -133,9 +133,9 @@ struct YearFigures {
   std::array<Cents, 21> acti{};
   std::array<Cents, 33> pasi{};  // slot 10 is the result of the year, the sum of resu
   std::array<Cents, 54> resu{};
-  std::vector<Placed> placed;    // every account with a balance, in code order
-  Cents group67 = 0;             // sum of the balances of groups 6 and 7
-  int accounts67 = 0;            // how many of them have a balance
+  std::vector<Placed> placed;  // every account with a balance, in code order
+  Cents group67 = 0;           // sum of the balances of groups 6 and 7
+  int accounts67 = 0;          // how many of them have a balance
   Cents account129 = 0;
 };
 YearFigures place_accounts(const std::vector<Account>& accounts, int year, const OfficeMap& office);
@@ -156,7 +156,7 @@ Checks check_year(const YearFigures& y, Cents debits, Cents credits);
 // ---- The import of both years --------------------------------------------------------------
 
 struct Source {
-  std::string name;   // the file's name as shown (code page 850)
+  std::string name;  // the file's name as shown (code page 850)
   std::string bytes;
 };
 
@@ -183,6 +183,8 @@ std::vector<std::string> preview_lines(const Import& import, const store::Workin
 void apply_import(const Import& import, store::WorkingSet& ws);
 
 // Amounts in cents as the working set keeps them.
-inline double euros(Cents c) { return static_cast<double>(c) / 100.0; }
+inline double euros(Cents c) {
+  return static_cast<double>(c) / 100.0;
+}
 
 }  // namespace entry::trial

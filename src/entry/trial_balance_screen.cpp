@@ -18,14 +18,18 @@ namespace entry {
 namespace fs = std::filesystem;
 namespace key = console::key;
 
-std::string import_folder(const shell::Context& ctx) { return ctx.drive_root + "/IMPORTAR"; }
+std::string import_folder(const shell::Context& ctx) {
+  return ctx.drive_root + "/IMPORTAR";
+}
 
 namespace {
 
 // A trial balance of a large company is a few megabytes; anything far beyond is no trial balance.
 constexpr std::uintmax_t kLargest = 64u << 20;
 
-bool same_name(std::string_view a, std::string_view b) { return text::upper(a) == text::upper(b); }
+bool same_name(std::string_view a, std::string_view b) {
+  return text::upper(a) == text::upper(b);
+}
 
 std::optional<std::string> read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -38,14 +42,16 @@ std::optional<std::string> read_file(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> import_path(const std::string& folder, const std::string& typed, std::string* why) {
+std::optional<std::string> import_path(const std::string& folder, const std::string& typed,
+                                       std::string* why) {
   auto refuse = [why](const char* text) -> std::optional<std::string> {
     if (why) *why = text::cp850(text);
     return std::nullopt;
   };
   const std::string name(text::trim(typed));
   if (name.empty()) return refuse("FALTA EL NOMBRE DEL FICHERO");
-  if (name.find_first_of("/\\:") != std::string::npos || name == "." || name == ".." || name.find('\0') != std::string::npos)
+  if (name.find_first_of("/\\:") != std::string::npos || name == "." || name == ".." ||
+      name.find('\0') != std::string::npos)
     return refuse("EL NOMBRE SALE DE LA CARPETA IMPORTAR");
   std::error_code ec;
   const fs::path base = fs::canonical(folder, ec);
@@ -72,7 +78,8 @@ std::vector<std::string> import_files(const std::string& folder) {
 namespace {
 
 // A one-character question on the message line, its answer read inside its "[ ]".
-std::string ask(shell::Context& ctx, const char* question, std::string_view proposed, std::string_view valid) {
+std::string ask(shell::Context& ctx, const char* question, std::string_view proposed,
+                std::string_view valid) {
   const std::string q = text::cp850(question);
   return shell::ask(ctx, q, 4 + static_cast<int>(q.find("[ ]")) + 1, proposed, valid);
 }
@@ -96,7 +103,8 @@ std::string typed_name(shell::Context& ctx) {
 
 // The list of the folder's files in a window: the arrows move, Enter takes the file, "N"
 // asks for a typed name, Escape leaves. The path of the chosen file, or nothing.
-std::optional<std::string> choose_file(shell::Context& ctx, const std::string& folder, const std::string& title) {
+std::optional<std::string> choose_file(shell::Context& ctx, const std::string& folder,
+                                       const std::string& title) {
   const std::vector<std::string> files = import_files(folder);
   constexpr int kTop = 8, kRows = 11;
   shell::F_ABRECUAD(ctx, 5, 10, 21, 69, title);
@@ -105,24 +113,32 @@ std::optional<std::string> choose_file(shell::Context& ctx, const std::string& f
   std::optional<std::string> chosen;
   for (;;) {
     ctx.con.clear(kTop, 11, kTop + kRows - 1, 68);
-    if (files.empty()) ctx.con.say(kTop, 13, text::cp850("(la carpeta IMPORTAR no tiene ficheros)"));
+    if (files.empty())
+      ctx.con.say(kTop, 13, text::cp850("(la carpeta IMPORTAR no tiene ficheros)"));
     if (at < first) first = at;
     if (at >= first + kRows) first = at - kRows + 1;
     for (std::size_t i = first; i < files.size() && i < first + kRows; ++i) {
       const int row = kTop + static_cast<int>(i - first);
       if (i == at) ctx.colour(shell::kTitleColour);
-      ctx.con.say(row, 12, std::string(i == at ? "> " : "  ") + text::pad(text::cp850(files[i]), 52));
+      ctx.con.say(row, 12,
+                  std::string(i == at ? "> " : "  ") + text::pad(text::cp850(files[i]), 52));
       if (i == at) ctx.colour(shell::kNormalColour);
     }
     ctx.con.move(kTop + static_cast<int>(at - first), 12);
     const int k = ctx.con.wait_key();
     if (k == key::kEscape) break;
-    if (k == key::kUp && at > 0) --at;
-    else if (k == key::kDown && at + 1 < files.size()) ++at;
-    else if (k == key::kPageUp) at = at > kRows ? at - kRows : 0;
-    else if (k == key::kPageDown && !files.empty()) at = std::min(files.size() - 1, at + kRows);
-    else if (k == key::kHome) at = 0;
-    else if (k == key::kEnd && !files.empty()) at = files.size() - 1;
+    if (k == key::kUp && at > 0)
+      --at;
+    else if (k == key::kDown && at + 1 < files.size())
+      ++at;
+    else if (k == key::kPageUp)
+      at = at > kRows ? at - kRows : 0;
+    else if (k == key::kPageDown && !files.empty())
+      at = std::min(files.size() - 1, at + kRows);
+    else if (k == key::kHome)
+      at = 0;
+    else if (k == key::kEnd && !files.empty())
+      at = files.size() - 1;
     else if (k == key::kEnter && !files.empty()) {
       chosen = import_path(folder, files[at]);
       if (chosen) break;
@@ -154,12 +170,18 @@ bool show_preview(shell::Context& ctx, const std::vector<std::string>& lines) {
     const int k = ctx.con.wait_key();
     if (k == key::kEscape) return false;
     if (k == key::kEnter) return true;
-    if (k == key::kUp && first > 0) --first;
-    else if (k == key::kDown && first < last_first) ++first;
-    else if (k == key::kPageUp) first = first > kRows ? first - kRows : 0;
-    else if (k == key::kPageDown) first = std::min(last_first, first + kRows);
-    else if (k == key::kHome) first = 0;
-    else if (k == key::kEnd) first = last_first;
+    if (k == key::kUp && first > 0)
+      --first;
+    else if (k == key::kDown && first < last_first)
+      ++first;
+    else if (k == key::kPageUp)
+      first = first > kRows ? first - kRows : 0;
+    else if (k == key::kPageDown)
+      first = std::min(last_first, first + kRows);
+    else if (k == key::kHome)
+      first = 0;
+    else if (k == key::kEnd)
+      first = last_first;
   }
 }
 
@@ -187,7 +209,8 @@ void IMPORBAL(shell::Context& ctx) {
     return trial::Source{text::cp850(fs::path(path).filename().string()), std::move(*bytes)};
   };
 
-  const auto current_path = choose_file(ctx, folder, text::cp850(" Balance de sumas y saldos de 2022 "));
+  const auto current_path =
+      choose_file(ctx, folder, text::cp850(" Balance de sumas y saldos de 2022 "));
   if (!current_path) return;
   auto current = source_of(*current_path);
   if (!current) return;
@@ -195,8 +218,10 @@ void IMPORBAL(shell::Context& ctx) {
   // A file of one year: the previous year may come from a second file.
   const trial::TrialBalance first_read = trial::read_trial_balance(current->bytes);
   if (first_read.problem.empty() && first_read.years == 1 &&
-      ask(ctx, "¿ IMPORTAR EL EJERCICIO 2021 DE OTRO FICHERO ?  [ ]  [+] Sí / [-] No", "-", "+-") == "+") {
-    const auto previous_path = choose_file(ctx, folder, text::cp850(" Balance de sumas y saldos de 2021 "));
+      ask(ctx, "¿ IMPORTAR EL EJERCICIO 2021 DE OTRO FICHERO ?  [ ]  [+] Sí / [-] No", "-", "+-") ==
+          "+") {
+    const auto previous_path =
+        choose_file(ctx, folder, text::cp850(" Balance de sumas y saldos de 2021 "));
     if (!previous_path) return;
     previous = source_of(*previous_path);
     if (!previous) return;
@@ -209,7 +234,9 @@ void IMPORBAL(shell::Context& ctx) {
   background(ctx);
   if (!show_preview(ctx, trial::preview_lines(im, ctx.ws))) return;
   if (!im.storable()) {
-    shell::tell(ctx, text::cp850("¡ NO SE PUEDE IMPORTAR: LOS MOTIVOS, AL PRINCIPIO DE LA VISTA PREVIA ! ... "));
+    shell::tell(
+        ctx,
+        text::cp850("¡ NO SE PUEDE IMPORTAR: LOS MOTIVOS, AL PRINCIPIO DE LA VISTA PREVIA ! ... "));
     return;
   }
   if (ask(ctx, "¿ GRABAR ?  [ ]  [+] Sí / [-] No", "-", "+-") != "+") return;

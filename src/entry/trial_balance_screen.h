@@ -22,7 +22,8 @@ inline constexpr const char* kOfficeMapName = "CUENTAS.TXT";
 std::vector<std::string> import_files(const std::string& folder);
 // The path of the file `typed` names inside `folder`; nothing when the name leaves the folder
 // (a separator, "..", a link that points out) or names no regular file. `why` tells which.
-std::optional<std::string> import_path(const std::string& folder, const std::string& typed, std::string* why = nullptr);
+std::optional<std::string> import_path(const std::string& folder, const std::string& typed,
+                                       std::string* why = nullptr);
 
 void IMPORBAL(shell::Context& ctx);
 

@@ -16,7 +16,7 @@ namespace testing_trial {
 
 struct Line {
   const char* code;
-  const char* name;  // UTF-8
+  const char* name;            // UTF-8
   std::int64_t debit, credit;  // cents
 };
 
@@ -97,7 +97,7 @@ inline const std::vector<Line>& accounts() {
 // How a file writes its amounts: the decimal mark, the thousands separator (0: none) and
 // negative figures in brackets instead of with a minus.
 struct Style {
-  char separator;      // ';', '\t', ','; 0 for fixed columns
+  char separator;  // ';', '\t', ','; 0 for fixed columns
   char decimal;
   char thousands;
   bool brackets;
@@ -128,7 +128,9 @@ inline std::string field(const std::string& text, char sep) {
 inline std::string file_utf8(const Style& s, const std::vector<Line>& lines = accounts()) {
   std::string out = "BALANCE DE SUMAS Y SALDOS 2022 - COMERCIAL PRUEBA, S.L.\r\n\r\n";
   std::int64_t debits = 0, credits = 0;
-  auto pad_left = [](const std::string& t, std::size_t n) { return std::string(n > t.size() ? n - t.size() : 0, ' ') + t; };
+  auto pad_left = [](const std::string& t, std::size_t n) {
+    return std::string(n > t.size() ? n - t.size() : 0, ' ') + t;
+  };
   auto pad_right = [](const std::string& t, std::size_t n) {
     // Padded by characters, not bytes: the names hold accents.
     std::size_t chars = 0;
@@ -139,29 +141,31 @@ inline std::string file_utf8(const Style& s, const std::vector<Line>& lines = ac
     const std::string sep(1, s.separator);
     out += "Cuenta" + sep + "Título" + sep + "Debe" + sep + "Haber" + sep + "Saldo\r\n";
   } else {
-    out += pad_right("Cuenta", 13) + pad_right("Título", 50) + pad_left("Debe", 16) + pad_left("Haber", 16) +
-           pad_left("Saldo", 16) + "\r\n";
+    out += pad_right("Cuenta", 13) + pad_right("Título", 50) + pad_left("Debe", 16) +
+           pad_left("Haber", 16) + pad_left("Saldo", 16) + "\r\n";
   }
   for (const Line& l : lines) {
     if (std::string(l.code).size() > 3) {
       debits += l.debit;
       credits += l.credit;
     }
-    const std::string d = amount(l.debit, s), c = amount(l.credit, s), b = amount(l.debit - l.credit, s);
+    const std::string d = amount(l.debit, s), c = amount(l.credit, s),
+                      b = amount(l.debit - l.credit, s);
     if (s.separator) {
       const std::string sep(1, s.separator);
-      out += std::string(l.code) + sep + field(l.name, s.separator) + sep + field(d, s.separator) + sep +
-             field(c, s.separator) + sep + field(b, s.separator) + "\r\n";
+      out += std::string(l.code) + sep + field(l.name, s.separator) + sep + field(d, s.separator) +
+             sep + field(c, s.separator) + sep + field(b, s.separator) + "\r\n";
     } else {
       // Right-aligned figures; a bracketed negative stands one place further right.
       const bool neg = l.debit - l.credit < 0 && s.brackets;
-      out += pad_right(l.code, 13) + pad_right(l.name, 50) + pad_left(d, 16) + " " + pad_left(c, 15) + " " +
-             pad_left(b, neg ? 16 : 15) + (neg ? "" : " ") + "\r\n";
+      out += pad_right(l.code, 13) + pad_right(l.name, 50) + pad_left(d, 16) + " " +
+             pad_left(c, 15) + " " + pad_left(b, neg ? 16 : 15) + (neg ? "" : " ") + "\r\n";
     }
   }
   const std::string sep = s.separator ? std::string(1, s.separator) : std::string("   ");
-  out += "TOTALES" + sep + sep + field(amount(debits, s), s.separator) + sep + field(amount(credits, s), s.separator) +
-         sep + field(amount(debits - credits, s), s.separator) + "\r\n";
+  out += "TOTALES" + sep + sep + field(amount(debits, s), s.separator) + sep +
+         field(amount(credits, s), s.separator) + sep +
+         field(amount(debits - credits, s), s.separator) + "\r\n";
   return out;
 }
 
@@ -181,6 +185,8 @@ inline std::string to_windows(const std::string& utf8) {
   }
   return out;
 }
-inline std::string to_dos(const std::string& utf8) { return text::cp850(utf8); }
+inline std::string to_dos(const std::string& utf8) {
+  return text::cp850(utf8);
+}
 
 }  // namespace testing_trial

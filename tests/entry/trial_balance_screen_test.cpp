@@ -29,14 +29,16 @@ struct ImportDesk : Desk {
   void put(const std::string& name, const std::string& bytes) const {
     std::ofstream(import / name, std::ios::binary) << bytes;
   }
-  bool screen_has(const std::string& utf8) const { return con.text().find(utf8) != std::string::npos; }
+  bool screen_has(const std::string& utf8) const {
+    return con.text().find(utf8) != std::string::npos;
+  }
 };
 
 TEST(TrialBalanceScreen, ChoosingPreviewingAndStoringWritesBothSectionsAsTheScreensDo) {
   ImportDesk d;
   // Figures already stored: the previous year's are kept, the current year's are replaced.
-  d.write("B ", {testing_accounts::record({{1, 999}}), testing_accounts::record({}), testing_accounts::record({{21, 7}}),
-                 testing_accounts::record({{1, 7}})});
+  d.write("B ", {testing_accounts::record({{1, 999}}), testing_accounts::record({}),
+                 testing_accounts::record({{21, 7}}), testing_accounts::record({{1, 7}})});
   d.ctx.ws.A_ACTI1[0] = 999;
   d.ctx.ws.A_ACTI2[20] = 7;
   d.ctx.ws.A_PASI2[0] = 7;
@@ -50,13 +52,13 @@ TEST(TrialBalanceScreen, ChoosingPreviewingAndStoringWritesBothSectionsAsTheScre
 
   const auto b = d.records("B ");
   ASSERT_EQ(b.size(), 4u);
-  EXPECT_DOUBLE_EQ(b[0][0], 0);           // the 999.00 typed before is replaced
-  EXPECT_DOUBLE_EQ(b[0][20], 41234.56);   // cash
-  EXPECT_DOUBLE_EQ(b[0][12], 16300);      // customers
-  EXPECT_DOUBLE_EQ(b[1][1], -15000);      // uncalled capital, negative
-  EXPECT_DOUBLE_EQ(b[1][9], 41199.56);    // the result of the year
-  EXPECT_DOUBLE_EQ(b[1][25], 2200);       // the credit 551 subaccount
-  EXPECT_DOUBLE_EQ(b[2][20], 7);          // the previous year as it was
+  EXPECT_DOUBLE_EQ(b[0][0], 0);          // the 999.00 typed before is replaced
+  EXPECT_DOUBLE_EQ(b[0][20], 41234.56);  // cash
+  EXPECT_DOUBLE_EQ(b[0][12], 16300);     // customers
+  EXPECT_DOUBLE_EQ(b[1][1], -15000);     // uncalled capital, negative
+  EXPECT_DOUBLE_EQ(b[1][9], 41199.56);   // the result of the year
+  EXPECT_DOUBLE_EQ(b[1][25], 2200);      // the credit 551 subaccount
+  EXPECT_DOUBLE_EQ(b[2][20], 7);         // the previous year as it was
   EXPECT_DOUBLE_EQ(b[3][0], 7);
   const auto pe = d.records("PE");
   ASSERT_EQ(pe.size(), 2u);
@@ -72,7 +74,9 @@ TEST(TrialBalanceScreen, ChoosingPreviewingAndStoringWritesBothSectionsAsTheScre
 TEST(TrialBalanceScreen, ASecondFileFillsThePreviousYear) {
   ImportDesk d;
   // 2021: cash 800.00 against capital 1,000.00 and a loss of 200.00.
-  d.put("B2021.CSV", "5720001;Banco;800,00;0,00\n1000001;Capital;0,00;1.000,00\n6280001;Suministros;200,00;0,00\n");
+  d.put("B2021.CSV",
+        "5720001;Banco;800,00;0,00\n1000001;Capital;0,00;1.000,00\n6280001;Suministros;200,00;0,"
+        "00\n");
   // The list is in name order: the second file is 2022's, the first 2021's.
   d.keys({key::kDown, key::kEnter}).type("+").keys({key::kEnter});
   d.keys({key::kEnter}).type("+").keys({key::kEnter});
@@ -120,7 +124,8 @@ TEST(TrialBalanceScreen, ATypedNameMayNotLeaveTheImportFolder) {
   fs::create_symlink(d.import / "BALANCE.CSV", d.import / "DENTRO.CSV");
   const std::string folder = d.import.string();
   std::string why;
-  for (const char* name : {"../SECRETO.TXT", "..", "/etc/passwd", "ENLACE.TXT", "sub/BALANCE.CSV"}) {
+  for (const char* name :
+       {"../SECRETO.TXT", "..", "/etc/passwd", "ENLACE.TXT", "sub/BALANCE.CSV"}) {
     EXPECT_FALSE(entry::import_path(folder, name, &why)) << name;
     EXPECT_FALSE(why.empty()) << name;
   }
@@ -130,7 +135,8 @@ TEST(TrialBalanceScreen, ATypedNameMayNotLeaveTheImportFolder) {
   EXPECT_TRUE(entry::import_path(folder, " BALANCE.CSV "));
   // The list leaves out the link that points out, and the office's map.
   d.put("CUENTAS.TXT", "4300 A13\n");
-  EXPECT_EQ(entry::import_files(folder), (std::vector<std::string>{"BALANCE.CSV", "DENTRO.CSV", "NOTAS.TXT"}));
+  EXPECT_EQ(entry::import_files(folder),
+            (std::vector<std::string>{"BALANCE.CSV", "DENTRO.CSV", "NOTAS.TXT"}));
 
   // On the screen: "N", a name that leaves the folder (refused with its reason), then Escape.
   d.type("N../SECRETO.TXT").keys({key::kEnter, key::kEnter, key::kEscape});

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "entry/pgc_table.h"
 #include "entry/trial_balance_fixture.h"
@@ -17,9 +17,9 @@ using namespace entry::trial;
 using testing_trial::Style;
 
 const Style kSpanish{';', ',', '.', false};   // 1.234,56 and -1.234,56
-const Style kPlainComma{'\t', ',', 0, true};   // 1234,56 and (1234,56)
-const Style kPoint{',', '.', 0, false};        // 1234.56, fields quoted where they hold a comma
-const Style kFixed{0, ',', '.', true};         // fixed columns, 1.234,56 and (1.234,56)
+const Style kPlainComma{'\t', ',', 0, true};  // 1234,56 and (1234,56)
+const Style kPoint{',', '.', 0, false};       // 1234.56, fields quoted where they hold a comma
+const Style kFixed{0, ',', '.', true};        // fixed columns, 1.234,56 and (1.234,56)
 
 // The non-zero slots of a year as "A13" -> cents.
 std::map<std::string, Cents> slots_of(const YearFigures& y) {
@@ -41,12 +41,12 @@ const std::map<std::string, Cents>& expected_slots() {
       {"A2", 600000},
       // 211 120,000.00 + 213 45,000.00 + 217 8,500.50 - (281) 30,250.25 = 143,250.25.
       {"A3", 14325025},
-      {"A4", 6000000},   // 220
-      {"A5", 1500000},   // 2403: group equity instruments
-      {"A6", 400000},    // 2424: credits to associates
-      {"A7", 700000},    // 250: equity instruments
-      {"A8", 120000},    // 260: deposits (26)
-      {"A9", 90000},     // 474
+      {"A4", 6000000},  // 220
+      {"A5", 1500000},  // 2403: group equity instruments
+      {"A6", 400000},   // 2424: credits to associates
+      {"A7", 700000},   // 250: equity instruments
+      {"A8", 120000},   // 260: deposits (26)
+      {"A9", 90000},    // 474
       // 300 25,000.00 - (390) 1,500.00.
       {"A11", 2350000},
       // 430 debit 18,000.00; the second customer's credit balance 500.00 stays on the line (a
@@ -56,10 +56,10 @@ const std::map<std::string, Cents>& expected_slots() {
       {"A15", 380000},
       // 5523: the debit subaccount 3,000.00 only; the credit one goes to P27.
       {"A17", 300000},
-      {"A18", 250000},   // 540
+      {"A18", 250000},  // 540
       // 551 debit subaccount 700.00 + 542 1,000.00; the credit 551 subaccount goes to P26.
       {"A19", 170000},
-      {"A20", 60000},    // 480
+      {"A20", 60000},  // 480
       // 570 1,234.56 + the subaccounts of 572, 30,000.00 + 10,000.00; the 572 line (40,000.00)
       // is their total and is not added again.
       {"A21", 4123456},
@@ -67,7 +67,7 @@ const std::map<std::string, Cents>& expected_slots() {
       {"P2", -1500000},  // (1030): negative
       // 112 12,000.00 + 113 40,000.00.
       {"P6", 5200000},
-      {"P7", -300000},   // (108)
+      {"P7", -300000},  // (108)
       // 120 10,000.00 - (121) 4,000.00.
       {"P8", 600000},
       // The result of the year, the sum of the R slots below: 41,199.56.
@@ -85,7 +85,7 @@ const std::map<std::string, Cents>& expected_slots() {
       {"P29", 2170000},
       // 475 3,100.00 + 476 1,900.00.
       {"P30", 500000},
-      {"P31", 45000},    // 485
+      {"P31", 45000},  // 485
       // 700 300,000.00 - (706) 2,000.00.
       {"R1", 29800000},
       {"R4", -15000000},  // (600)
@@ -96,13 +96,13 @@ const std::map<std::string, Cents>& expected_slots() {
       {"R20", -450000},   // (623)
       // (621) 12,000.00 + (628) 3,600.44.
       {"R21", -1560044},
-      {"R22", -120000},   // (631)
+      {"R22", -120000},  // (631)
       // (680) 1,000.00 + (681) 9,000.00.
       {"R25", -1000000},
-      {"R26", 100000},    // 746
-      {"R36", 30000},     // 769
-      {"R39", -480000},   // (6623): debts with third parties
-      {"R54", -500000},   // (6300)
+      {"R26", 100000},   // 746
+      {"R36", 30000},    // 769
+      {"R39", -480000},  // (6623): debts with third parties
+      {"R54", -500000},  // (6300)
   };
   // R: 298,000 - 150,000 + 5,000 + 6,000 - 60,000 - 18,000 - 4,500 - 15,600.44 - 1,200
   //    - 10,000 + 1,000 + 300 - 4,800 - 5,000 = 41,199.56 (P10 above).
@@ -140,15 +140,29 @@ TEST(TrialBalanceAmounts, TheStylesOfTheAccountingPrograms) {
     char decimal;
     std::optional<Cents> cents;
   } cases[] = {
-      {"1.234,56", ',', 123456},      {"1234,56", ',', 123456},     {"1234.56", '.', 123456},
-      {"-1.234,56", ',', -123456},    {"(1.234,56)", ',', -123456}, {"1.234,56-", ',', -123456},
-      {"1,234.56", '.', 123456},      {"12.345.678,9", ',', 1234567890}, {"0,00", ',', 0},
-      {"", ',', 0},                   {"  7 ", ',', 700},           {"1.234", ',', 123400},
-      {"1.234", '.', std::nullopt},         {"1,234", '.', 123400},       {"1,5", ',', 150},
+      {"1.234,56", ',', 123456},
+      {"1234,56", ',', 123456},
+      {"1234.56", '.', 123456},
+      {"-1.234,56", ',', -123456},
+      {"(1.234,56)", ',', -123456},
+      {"1.234,56-", ',', -123456},
+      {"1,234.56", '.', 123456},
+      {"12.345.678,9", ',', 1234567890},
+      {"0,00", ',', 0},
+      {"", ',', 0},
+      {"  7 ", ',', 700},
+      {"1.234", ',', 123400},
+      {"1.234", '.', std::nullopt},
+      {"1,234", '.', 123400},
+      {"1,5", ',', 150},
       {"\"1.234,56\"", ',', 123456},
       // Not amounts: letters, three decimals, wrong grouping, two marks of a kind after a point.
-      {"12a", ',', std::nullopt},     {"1,2345", ',', std::nullopt}, {"12.34.5", ',', std::nullopt},
-      {"1.23,45", ',', std::nullopt}, {"-", ',', std::nullopt},      {"1.234,567", ',', std::nullopt},
+      {"12a", ',', std::nullopt},
+      {"1,2345", ',', std::nullopt},
+      {"12.34.5", ',', std::nullopt},
+      {"1.23,45", ',', std::nullopt},
+      {"-", ',', std::nullopt},
+      {"1.234,567", ',', std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(parse_amount(c.text, c.decimal), c.cents) << c.text;
 }
@@ -215,13 +229,15 @@ TEST(TrialBalanceReading, ThreeEncodingsAndFourStylesGiveTheSameLines) {
       EXPECT_EQ(im.files[0].accounts[i].name, reference.files[0].accounts[i].name);
   }
   const auto& read = reference.files[0].accounts;
-  auto it = std::find_if(read.begin(), read.end(), [](const Account& a) { return a.code == "2060001"; });
+  auto it =
+      std::find_if(read.begin(), read.end(), [](const Account& a) { return a.code == "2060001"; });
   ASSERT_NE(it, read.end());
   EXPECT_EQ(it->name, text::cp850("Aplicaciones informáticas"));
 }
 
 TEST(TrialBalanceReading, TheWholeProgramTestImportsTheSameFileInTheWindowsCodePage) {
-  std::ifstream in(std::string(DORVANE_SOURCE_DIR) + "/tests/e2e/data/BALANCE_2022.CSV", std::ios::binary);
+  std::ifstream in(std::string(DORVANE_SOURCE_DIR) + "/tests/e2e/data/BALANCE_2022.CSV",
+                   std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   EXPECT_EQ(bytes.str(), testing_trial::to_windows(testing_trial::file_utf8(kSpanish)));
@@ -229,7 +245,8 @@ TEST(TrialBalanceReading, TheWholeProgramTestImportsTheSameFileInTheWindowsCodeP
 
 TEST(TrialBalanceReading, BalancesOnlyAndTwoYearsInOneFile) {
   // Balances only: the sign is the side (debit positive).
-  const Import one = import_of("Cuenta;Nombre;Saldo\n5720001;Banco;1.000,00\n1000001;Capital;-1.000,00\n");
+  const Import one =
+      import_of("Cuenta;Nombre;Saldo\n5720001;Banco;1.000,00\n1000001;Capital;-1.000,00\n");
   ASSERT_TRUE(one.refusals.empty()) << one.refusals.front();
   EXPECT_EQ(one.years[0]->acti[20], 100000);
   EXPECT_EQ(one.years[0]->pasi[0], 100000);
@@ -253,8 +270,9 @@ TEST(TrialBalanceReading, BalancesOnlyAndTwoYearsInOneFile) {
   EXPECT_TRUE(two.checks[1].balanced());
 
   // A second file for the previous year.
-  const Import both = prepare_import({"A.CSV", "5720001;Banco;100,00;0,00\n1000001;Capital;0,00;100,00\n"},
-                                     Source{"B.CSV", "5720001;Banco;80,00;0,00\n1000001;Capital;0,00;80,00\n"}, {});
+  const Import both =
+      prepare_import({"A.CSV", "5720001;Banco;100,00;0,00\n1000001;Capital;0,00;100,00\n"},
+                     Source{"B.CSV", "5720001;Banco;80,00;0,00\n1000001;Capital;0,00;80,00\n"}, {});
   ASSERT_TRUE(both.refusals.empty()) << both.refusals.front();
   EXPECT_EQ(both.years[0]->acti[20], 10000);
   EXPECT_EQ(both.years[1]->acti[20], 8000);
@@ -275,10 +293,13 @@ TEST(TrialBalanceReading, TheColumnsAsTheHeaderNamesThemOrAsTheirCountSays) {
        "5720001;Banco;1.500,00;500,00;1.000,00;0,00\n1000001;Capital;0,00;1.000,00;0,00;1.000,00\n",
        Layout::DebitCreditSides, 100000},
       {"balance only, printed without its sign beside debit and credit; headings before",
-       "Empresa;ACME, S.L.\nEjercicio;2022\nPágina;1\nCuenta;Debe;Haber;Saldo\n5720001;1.500,00;500,00;1.000,00\n1000001;0,00;1.000,00;1.000,00\n",
+       "Empresa;ACME, "
+       "S.L.\nEjercicio;2022\nPágina;1\nCuenta;Debe;Haber;Saldo\n5720001;1.500,00;500,00;1.000,"
+       "00\n1000001;0,00;1.000,00;1.000,00\n",
        Layout::DebitCreditBalance, 100000},
       {"current and previous by name",
-       "Cuenta\tNombre\tSaldo actual\tSaldo anterior\n5720001\tBanco\t1000,00\t0,00\n1000001\tCapital\t-1000,00\t0,00\n",
+       "Cuenta\tNombre\tSaldo actual\tSaldo "
+       "anterior\n5720001\tBanco\t1000,00\t0,00\n1000001\tCapital\t-1000,00\t0,00\n",
        Layout::TwoYears, 100000},
       {"a title that speaks of balances, and no header",
        "BALANCE DE SUMAS Y SALDOS\n5720001;Banco;1.500,00;500,00\n1000001;Capital;0,00;1.000,00\n",
@@ -339,22 +360,28 @@ TEST(TrialBalanceReading, WhatCannotBeImportedIsRefusedWithItsReason) {
       {"empty", "  \r\n\r\n", "VACÍO"},
       {"binary", std::string("PK\x03\x04\0\0\x01\x02", 8) + "xx", "NO ES DE TEXTO"},
       {"no account", "Cuenta;Saldo\nnada;\n", "NINGUNA LÍNEA DE CUENTA"},
-      {"amount", "5720001;Banco;1.000,00;0,00\n1000001;Capital;0,00;1.000,0x\n", "1 LÍNEA NO SE PUEDE LEER"},
+      {"amount", "5720001;Banco;1.000,00;0,00\n1000001;Capital;0,00;1.000,0x\n",
+       "1 LÍNEA NO SE PUEDE LEER"},
       {"not square", "5720001;Banco;1.000,00;0,00\n1000001;Capital;0,00;900,00\n", "NO CUADRA"},
       {"other chart",
-       "9100;Cash;100,00;0,00\n9200;Bank;100,00;0,00\n9300;Equity;0,00;200,00\n5720001;Banco;0,00;0,00\n",
+       "9100;Cash;100,00;0,00\n9200;Bank;100,00;0,00\n9300;Equity;0,00;200,00\n5720001;Banco;0,00;"
+       "0,00\n",
        "LA MAYORÍA DE LAS CUENTAS"},
-      {"after closing", "5720001;Banco;1.500,00;0,00\n1000001;Capital;0,00;1.000,00\n1290001;Resultado;0,00;500,00\n",
+      {"after closing",
+       "5720001;Banco;1.500,00;0,00\n1000001;Capital;0,00;1.000,00\n1290001;Resultado;0,00;500,"
+       "00\n",
        "POSTERIOR AL CIERRE"},
   };
   for (const Case& c : cases) {
     const Import im = import_of(c.bytes);
     ASSERT_FALSE(im.refusals.empty()) << c.what;
     EXPECT_FALSE(im.storable()) << c.what;
-    EXPECT_NE(im.refusals.front().find(text::cp850(c.reason)), std::string::npos) << c.what << ": " << im.refusals.front();
+    EXPECT_NE(im.refusals.front().find(text::cp850(c.reason)), std::string::npos)
+        << c.what << ": " << im.refusals.front();
   }
   // The unreadable line is told with its number and text.
-  const Import bad = import_of("Cuenta;Nombre;Debe;Haber\n5720001;Banco;1.000,00;0,00\n1000001;Capital;0,00;1.000,0x\n");
+  const Import bad = import_of(
+      "Cuenta;Nombre;Debe;Haber\n5720001;Banco;1.000,00;0,00\n1000001;Capital;0,00;1.000,0x\n");
   ASSERT_EQ(bad.files[0].bad.size(), 1u);
   EXPECT_EQ(bad.files[0].bad[0].number, 3);
   EXPECT_EQ(bad.files[0].bad[0].text, "1000001;Capital;0,00;1.000,0x");
