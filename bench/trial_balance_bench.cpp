@@ -1,12 +1,14 @@
 // The import of a trial balance: a file of 5,000 accounts (subaccounts of 8 digits spread over
-// the whole chart, a total line for every hundredth one, debit, credit and balance in the
+// the whole chart, debit, credit and balance in the
 // Spanish style, ";"-separated, Windows code page names) read, placed on the model's lines,
-// checked and turned into the preview's lines.
+// checked and turned into the preview's lines; one account in fifty has its balance on the
+// unusual side.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "entry/trial_balance.h"
 
@@ -34,15 +36,22 @@ std::string trial_balance(int lines) {
   };
   std::int64_t debits = 0, credits = 0;
   for (int i = 0; i < lines - 1; ++i) {
-    std::string code = chart[static_cast<std::size_t>(i) % chart.size()].prefix;
+    const entry::trial::ChartRow& row = chart[static_cast<std::size_t>(i) % chart.size()];
+    std::string code = row.prefix;
     const std::string n = std::to_string(i);
     code += std::string(8 - code.size() - std::min<std::size_t>(n.size(), 8 - code.size()), '0') +
             n.substr(n.size() - std::min<std::size_t>(n.size(), 8 - code.size()));
-    const std::int64_t d = next(), c = next();
+    // Balances on the account's usual side, but for one account in fifty.
+    std::int64_t d = next(), c = next();
+    const bool credit_side =
+        row.side == entry::trial::Side::Credit || row.side == entry::trial::Side::OnlyCredit;
+    if ((credit_side ? d > c : c > d) != (i % 50 == 0)) std::swap(d, c);
     debits += d;
     credits += c;
-    out += code + ";Cuenta n\xBA " + n + " de la compa\xF1\xEDa;" + amount(d) + ";" + amount(c) +
-           ";" + amount(d - c) + "\r\n";
+    out += code + ";Cuenta n\xBA " + n +
+           " de la compa\xF1\xED"
+           "a;" +
+           amount(d) + ";" + amount(c) + ";" + amount(d - c) + "\r\n";
   }
   // Partidas pendientes de aplicación squares it.
   const std::int64_t d = credits > debits ? credits - debits : 0,
