@@ -1,8 +1,7 @@
 // The import of a trial balance: a file of 5,000 accounts (subaccounts of 8 digits spread over
-// the whole chart, debit, credit and balance in the
-// Spanish style, ";"-separated, Windows code page names) read, placed on the model's lines,
-// checked and turned into the preview's lines; one account in fifty has its balance on the
-// unusual side.
+// the whole chart, debit, credit and balance in the Spanish style, ";"-separated, names in the
+// Windows code page) read, placed on the model's lines, checked and turned into the preview's
+// lines; one account in fifty has its balance on the unusual side.
 
 #include <benchmark/benchmark.h>
 
