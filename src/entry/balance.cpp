@@ -1,5 +1,6 @@
 #include "entry/balance.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -89,13 +90,41 @@ PageEnd page_cycle(shell::Context& ctx, const std::function<void()>& groups, boo
 
 bool store_data(shell::Context& ctx, std::string_view code, const std::vector<store::Values>& records,
                 double lock_seconds) {
-  const std::string what = "NO SE PUEDE GRABAR EL APARTADO " + std::string(code) + " EN";
+  return store_data(ctx, {DataSection{code, records}}, lock_seconds);
+}
+
+bool store_data(shell::Context& ctx, const std::vector<DataSection>& sections,
+                double lock_seconds) {
+  std::string codes;
+  for (const DataSection& d : sections) codes += (codes.empty() ? "" : " Y ") + std::string(d.code);
+  const std::string what = (sections.size() > 1 ? "NO SE PUEDEN GRABAR LOS APARTADOS "
+                                                : "NO SE PUEDE GRABAR EL APARTADO ") +
+                           codes + " EN";
+  // The records as they were, to be put back when a later section of the same attempt fails.
+  std::vector<std::vector<store::Values>> before;
+  if (sections.size() > 1)
+    for (const DataSection& d : sections) {
+      std::size_t values = 0;
+      for (const store::Values& r : d.records) values = std::max(values, r.size());
+      before.push_back(ctx.sections().read_data(company(ctx), d.code,
+                                                static_cast<int>(d.records.size()),
+                                                static_cast<int>(values)));
+    }
   // The system's message names the file that failed.
   return shell::retry_until_done(ctx, what, "SOCDATOS.DBF", [&] {
-    store::Sections sections = ctx.sections();
-    sections.limit_lock_waits(lock_seconds);
-    xbase::Status s = sections.write_data(company(ctx), code, records);
-    return s ? sections.stored(register_record(ctx), code) : s;
+    store::Sections s = ctx.sections();
+    s.limit_lock_waits(lock_seconds);
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+      xbase::Status st = s.write_data(company(ctx), sections[i].code, sections[i].records);
+      if (!st) {
+        for (std::size_t k = 0; k < i; ++k)
+          static_cast<void>(s.write_data(company(ctx), sections[k].code, before[k]));
+        return st;
+      }
+    }
+    for (const DataSection& d : sections)
+      if (xbase::Status st = s.stored(register_record(ctx), d.code); !st) return st;
+    return xbase::Status{};
   });
 }
 

@@ -69,6 +69,15 @@ PageEnd page_cycle(shell::Context& ctx, const std::function<void()>& groups, boo
 // locked after it is such a failure.
 bool store_data(shell::Context& ctx, std::string_view code, const std::vector<store::Values>& records,
                 double lock_seconds = 0);
+// The same for several sections stored together, all or nothing: each attempt writes them all,
+// and when one fails the sections the attempt had already written get their former records
+// back before the failure is told.
+struct DataSection {
+  std::string_view code;
+  std::vector<store::Values> records;
+};
+bool store_data(shell::Context& ctx, const std::vector<DataSection>& sections,
+                double lock_seconds = 0);
 // Stores CARAC sections of the open company through `write` (one attempt writes them all),
 // resets the status codes of section `code` and applies the commit flag. A failure is told with
 // `what` (or, when empty, the section's own message) and the table's name and offered again;

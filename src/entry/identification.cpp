@@ -7,6 +7,7 @@
 #include "entry/finishing.h"
 #include "entry/list_editor.h"
 #include "entry/profit_loss.h"
+#include "entry/trial_balance_screen.h"
 #include "console/keys.h"
 #include "core/cp850.h"
 #include "shell/kit.h"
@@ -345,8 +346,10 @@ void F_SOCENTRA(Context& ctx, const DeclarationScreens& screens) {
                              "[7] Acabar Declaraciones", "[8] I. Sociedades: Visualizar/Internet",
                              "[9] Cuentas Anuales: Visualizar/Depósito Digital"};
     for (int i = 0; i < 9; ++i) ctx.con.say(5 + 2 * i, 17, text::cp850(options[i]));
+    // The balance sheet and the profit and loss may also come from the accounting program.
+    ctx.con.say(7, 45, "[0] Importar de la contabilidad");
     ctx.MMENSAJE.clear();
-    if (!shell::F_OPCION(ctx, "123456789-")) {
+    if (!shell::F_OPCION(ctx, "1234567890-")) {
       shell::retry_until_done(ctx, "NO SE PUEDE LIBERAR LA EMPRESA EN", empre.path(), [&ctx] {
         xbase::Status s = shell::clear_reservation(ctx);
         if (s) s = ctx.db.unlock_all();
@@ -360,6 +363,7 @@ void F_SOCENTRA(Context& ctx, const DeclarationScreens& screens) {
     switch (option) {
       case '1': ENTRACAR(ctx); break;
       case '2': ENTRABAL(ctx); break;
+      case '0': IMPORBAL(ctx); break;
       case '3': ENTRAPER(ctx); break;
       case '4': ENTRACAM(ctx); break;
       case '5':

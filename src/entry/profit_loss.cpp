@@ -175,6 +175,10 @@ store::Values year_record(const std::vector<double>& resu, const std::vector<dou
 
 }  // namespace
 
+std::vector<store::Values> profit_loss_records(const store::WorkingSet& ws) {
+  return {year_record(ws.A_RESU1, ws.A_DIST1), year_record(ws.A_RESU2, ws.A_DIST2)};
+}
+
 bool ENTRAPER(shell::Context& ctx) {
   bool modified = false;
   bool all = true;
@@ -183,8 +187,7 @@ bool ENTRAPER(shell::Context& ctx) {
   if (all) all = F_DISTR(ctx, modified);
   // Leaving on a later page still stores what the earlier pages changed.
   if (modified && store_result_into_balance(ctx)) {
-    const store::WorkingSet& ws = ctx.ws;
-    store_data(ctx, "PE", {year_record(ws.A_RESU1, ws.A_DIST1), year_record(ws.A_RESU2, ws.A_DIST2)});
+    store_data(ctx, "PE", profit_loss_records(ctx.ws));
   }
   return all;
 }

@@ -52,6 +52,10 @@ bool F_DISTR1(shell::Context& ctx, int column, std::vector<double>& dist);
 // The distribution page, on the screen block after the last profit and loss page.
 bool F_DISTR(shell::Context& ctx, bool& modified);
 
+// The two records of section "PE" from the working set: each year's profit and loss slots
+// followed by its distribution slots.
+std::vector<store::Values> profit_loss_records(const store::WorkingSet& ws);
+
 // The six pages and the distribution, stopping at the first one left; stores "PE" (and the
 // result into the balance records) when a page was accepted after an edit pass. True when
 // every page was accepted.
