@@ -88,12 +88,12 @@ PageEnd page_cycle(shell::Context& ctx, const std::function<void()>& groups, boo
   }
 }
 
-bool store_data(shell::Context& ctx, std::string_view code, const std::vector<store::Values>& records,
+void store_data(shell::Context& ctx, std::string_view code, const std::vector<store::Values>& records,
                 double lock_seconds) {
-  return store_data(ctx, {DataSection{code, records}}, lock_seconds);
+  store_data(ctx, {DataSection{code, records}}, lock_seconds);
 }
 
-bool store_data(shell::Context& ctx, const std::vector<DataSection>& sections,
+void store_data(shell::Context& ctx, const std::vector<DataSection>& sections,
                 double lock_seconds) {
   std::string codes;
   for (const DataSection& d : sections) codes += (codes.empty() ? "" : " Y ") + std::string(d.code);
@@ -111,7 +111,7 @@ bool store_data(shell::Context& ctx, const std::vector<DataSection>& sections,
                                                 static_cast<int>(values)));
     }
   // The system's message names the file that failed.
-  return shell::retry_until_done(ctx, what, "SOCDATOS.DBF", [&] {
+  shell::retry_until_done(ctx, what, "SOCDATOS.DBF", [&] {
     store::Sections s = ctx.sections();
     s.limit_lock_waits(lock_seconds);
     for (std::size_t i = 0; i < sections.size(); ++i) {
@@ -128,10 +128,10 @@ bool store_data(shell::Context& ctx, const std::vector<DataSection>& sections,
   });
 }
 
-bool store_text(shell::Context& ctx, std::string_view code,
+void store_text(shell::Context& ctx, std::string_view code,
                 const std::function<xbase::Status(store::Sections&)>& write, const std::string& what) {
   const std::string message = what.empty() ? "NO SE PUEDE GRABAR EL APARTADO " + std::string(code) + " EN" : what;
-  return shell::retry_until_done(ctx, message, "SOCCARAC.DBF", [&] {
+  shell::retry_until_done(ctx, message, "SOCCARAC.DBF", [&] {
     store::Sections sections = ctx.sections();
     xbase::Status s = write(sections);
     return s ? sections.stored(register_record(ctx), code) : s;

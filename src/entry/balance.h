@@ -64,10 +64,10 @@ enum class PageEnd { Left, Viewed, Edited };
 PageEnd page_cycle(shell::Context& ctx, const std::function<void()>& groups, bool edit_first = false);
 
 // Stores a DATOS section of the open company, resets its status codes and applies the commit
-// flag. A failure is told with the table's name and offered again; false when the user gives up.
+// flag. A failure is told with the table's name and offered again; giving up ends the program.
 // `lock_seconds` limits each wait for a record lock (0 waits without limit); a record still
 // locked after it is such a failure.
-bool store_data(shell::Context& ctx, std::string_view code, const std::vector<store::Values>& records,
+void store_data(shell::Context& ctx, std::string_view code, const std::vector<store::Values>& records,
                 double lock_seconds = 0);
 // The same for several sections stored together, all or nothing: each attempt writes them all,
 // and when one fails the sections the attempt had already written get their former records
@@ -76,13 +76,13 @@ struct DataSection {
   std::string_view code;
   std::vector<store::Values> records;
 };
-bool store_data(shell::Context& ctx, const std::vector<DataSection>& sections,
+void store_data(shell::Context& ctx, const std::vector<DataSection>& sections,
                 double lock_seconds = 0);
 // Stores CARAC sections of the open company through `write` (one attempt writes them all),
 // resets the status codes of section `code` and applies the commit flag. A failure is told with
 // `what` (or, when empty, the section's own message) and the table's name and offered again;
-// false when the user gives up.
-bool store_text(shell::Context& ctx, std::string_view code,
+// giving up ends the program.
+void store_text(shell::Context& ctx, std::string_view code,
                 const std::function<xbase::Status(store::Sections&)>& write, const std::string& what = "");
 
 // ---- The balance sheet ---------------------------------------------------------------------

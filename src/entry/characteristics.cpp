@@ -349,10 +349,11 @@ bool F_DATOS3(Context& ctx) {
     ctx.ws.M_TIPOTRAN = c.type;
     ctx.ws.M_TIPOCOOP = c.coop_rate;
     ctx.ws.M_REDUDIME = reduced_rate_class(c.flags[4][0], c.flags[7][0], c.flags[16][0], c.flags[22][0]);
-    return shell::retry_until_done(ctx, "NO SE PUEDE GRABAR LAS CARACTERISTICAS EN", "SOCCARAC.DBF", [&] {
+    shell::retry_until_done(ctx, "NO SE PUEDE GRABAR LAS CARACTERISTICAS EN", "SOCCARAC.DBF", [&] {
       xbase::Status s = sections.write_list(company(ctx), "I3", section_records(c), true);
       return s ? sections.stored(register_record(ctx), "I3") : s;
     });
+    return true;
   }
   ctx.form.unbind(key::kEscape);
   return false;

@@ -38,19 +38,20 @@ std::function<bool()> no_help(Context& ctx) {
 }
 
 // Stores the two records of a CARAC section of the company.
-bool store_records(Context& ctx, std::string_view code, const std::vector<std::string>& lines) {
-  return store_text(ctx, code, [&](store::Sections& s) { return s.write_text(company(ctx), code, lines); });
+void store_records(Context& ctx, std::string_view code, const std::vector<std::string>& lines) {
+  store_text(ctx, code, [&](store::Sections& s) { return s.write_text(company(ctx), code, lines); });
 }
 
-// Runs a screen's cycle: true when it was only viewed, `store` after an edit pass, false when
-// it was left.
-bool run_screen(Context& ctx, const std::function<void()>& groups, const std::function<bool()>& store) {
+// Runs a screen's cycle: true when it was only viewed or stored (`store` after an edit pass),
+// false when it was left.
+bool run_screen(Context& ctx, const std::function<void()>& groups, const std::function<void()>& store) {
   switch (page_cycle(ctx, groups)) {
     case PageEnd::Left: return false;
     case PageEnd::Viewed: return true;
     case PageEnd::Edited: break;
   }
-  return store();
+  store();
+  return true;
 }
 
 // ---- The tax group -------------------------------------------------------------------------
@@ -154,7 +155,7 @@ bool F_SOCGRUPO(Context& ctx) {
     ids(10, 14, 17, 47);
     read_or_show(ctx);
   };
-  return run_screen(ctx, groups, [&] { return store_records(ctx, "GR", group_records(g)); });
+  return run_screen(ctx, groups, [&] { store_records(ctx, "GR", group_records(g)); });
 }
 
 bool F_SOCFUSIO(Context& ctx) {
@@ -183,7 +184,7 @@ bool F_SOCFUSIO(Context& ctx) {
             calculator_help(ctx));
     read_or_show(ctx);
   };
-  return run_screen(ctx, groups, [&] { return store_records(ctx, "FU", merger_records(m)); });
+  return run_screen(ctx, groups, [&] { store_records(ctx, "FU", merger_records(m)); });
 }
 
 // ---- The split of the foral part -----------------------------------------------------------
@@ -258,7 +259,7 @@ bool F_LIQCONJU(Context& ctx) {
     form(2);
     form(6);
   };
-  return run_screen(ctx, groups, [&] { return store_data(ctx, "L6", {s.grid}); });
+  return run_screen(ctx, groups, [&] { store_data(ctx, "L6", {s.grid}); });
 }
 
 }  // namespace entry

@@ -154,7 +154,7 @@ bool allocate_number(Context& ctx) {
     };
     if (!texto.set_order(0) || !texto.go_top() || !xbase::reclock(texto, 0, ctx.key_wait())) {
       back_in_place();
-      if (!shell::retry_or_quit(ctx, "NO SE PUEDE BLOQUEAR", texto.path(), "")) return false;
+      shell::retry_or_quit(ctx, "NO SE PUEDE BLOQUEAR", texto.path(), "");
       continue;
     }
     NumberChoice choice = choose_number(empre, static_cast<int>(number));
@@ -168,7 +168,7 @@ bool allocate_number(Context& ctx) {
       error = choice.error;
       continue;
     }
-    bool added = shell::retry_until_done(ctx, "NO SE PUEDE DAR DE ALTA LA EMPRESA EN", empre.path(), [&] {
+    shell::retry_until_done(ctx, "NO SE PUEDE DAR DE ALTA LA EMPRESA EN", empre.path(), [&] {
       if (!xbase::addrec(empre, 0, ctx.key_wait()))
         return xbase::Status::fail(empre.path() + ": a record cannot be appended");
       if (auto s = empre.put("NUMERO", Value(choice.number)); !s) return s;
@@ -177,7 +177,6 @@ bool allocate_number(Context& ctx) {
       return empre.unlock();
     });
     back_in_place();
-    if (!added) return false;
     ctx.MNUMERO = choice.number;
     ctx.ws.reset();
     return true;
@@ -288,7 +287,7 @@ bool F_DATOS1(Context& ctx, bool new_company) {
     ctx.form.unbind(key::kEscape);
     if (new_company && !allocate_number(ctx)) return false;
     if (!edited) return true;
-    bool written = shell::retry_until_done(ctx, "NO SE PUEDE GRABAR LA EMPRESA EN", empre.path(), [&] {
+    shell::retry_until_done(ctx, "NO SE PUEDE GRABAR LA EMPRESA EN", empre.path(), [&] {
       if (auto s = empre.go_to(register_record(ctx)); !s) return s;
       if (!xbase::reclock(empre, 0, ctx.key_wait())) return xbase::Status::fail(empre.path() + ": locked");
       for (auto& [name, v] : m)
@@ -297,7 +296,6 @@ bool F_DATOS1(Context& ctx, bool new_company) {
       if (auto s = empre.unlock(); !s) return s;
       return ctx.sections().stored(register_record(ctx), "");
     });
-    if (!written) return false;
     ctx.MNOMBRE = text::pad(m["NOMBRE"].text(), 35);
     ctx.MPERINI = m["PERINI"].date();
     ctx.MPERFIN = m["PERFIN"].date();

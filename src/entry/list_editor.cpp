@@ -124,7 +124,7 @@ class Editor {
   bool footer(bool edit);  // false on Escape
   int first_stored() const;  // the first entry that is not empty; -1 none
   void move();
-  bool store();
+  void store();
   void add_field(std::size_t i, int row, int col);
   bool acceptable(std::size_t i) const;  // the field's check, without a sound
   bool check(std::size_t i);
@@ -512,7 +512,7 @@ bool Editor::footer(bool edit) {
   return ctx_.MOPCION != "-";
 }
 
-bool Editor::store() {
+void Editor::store() {
   if (kind_.members) {
     MemberShares s = member_shares(kind_, entries_);
     ctx_.ws.M_RESITRAN = s.residents;
@@ -531,11 +531,11 @@ bool Editor::store() {
   }
   // A list that had no entry and still has none changes nothing: storing it would only reset
   // the status codes of a finished return or finished accounts.
-  if (lines.empty() && loaded_empty_) return true;
+  if (lines.empty() && loaded_empty_) return;
   shell::clear_message(ctx_);
   ctx_.con.say(23, 4, "GUARDANDO ... ");
   ctx_.con.present();
-  return shell::retry_until_done(ctx_, "NO SE PUEDE GRABAR LA LISTA EN", "SOCCARAC.DBF", [&] {
+  shell::retry_until_done(ctx_, "NO SE PUEDE GRABAR LA LISTA EN", "SOCCARAC.DBF", [&] {
     store::Sections sections = ctx_.sections();
     xbase::Status s = sections.write_list(company(ctx_), kind_.code, lines, kind_.two_records);
     return s ? sections.stored(register_record(ctx_), kind_.code) : s;
@@ -585,7 +585,8 @@ bool Editor::run(std::string_view block, bool force_store) {
       edit = true;
       continue;
     }
-    accepted = !(edited || force_store) || store();
+    if (edited || force_store) store();
+    accepted = true;
     break;
   }
   ctx_.form.unbind(key::kEscape);

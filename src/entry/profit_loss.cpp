@@ -159,12 +159,12 @@ namespace {
 
 // Value 10 of the second and fourth balance records is the result of the year. The other
 // values of the section are written back as they are stored; missing records are created.
-bool store_result_into_balance(shell::Context& ctx) {
+void store_result_into_balance(shell::Context& ctx) {
   std::vector<store::Values> b = ctx.sections().read_data(company(ctx), "B ", 4, kResultSlot);
   b[1][kResultSlot - 1] = ctx.ws.A_PASI1[kResultSlot - 1];
   b[3][kResultSlot - 1] = ctx.ws.A_PASI2[kResultSlot - 1];
-  return shell::retry_until_done(ctx, "NO SE PUEDE GRABAR EL APARTADO B  EN", "SOCDATOS.DBF",
-                                 [&] { return ctx.sections().write_data(company(ctx), "B ", {{}, b[1], {}, b[3]}); });
+  shell::retry_until_done(ctx, "NO SE PUEDE GRABAR EL APARTADO B  EN", "SOCDATOS.DBF",
+                          [&] { return ctx.sections().write_data(company(ctx), "B ", {{}, b[1], {}, b[3]}); });
 }
 
 store::Values year_record(const std::vector<double>& resu, const std::vector<double>& dist) {
@@ -186,7 +186,8 @@ bool ENTRAPER(shell::Context& ctx) {
     all = F_PERD(ctx, page == 1 ? "PE" : "NO", page, modified);
   if (all) all = F_DISTR(ctx, modified);
   // Leaving on a later page still stores what the earlier pages changed.
-  if (modified && store_result_into_balance(ctx)) {
+  if (modified) {
+    store_result_into_balance(ctx);
     store_data(ctx, "PE", profit_loss_records(ctx.ws));
   }
   return all;

@@ -244,17 +244,12 @@ void IMPORBAL(shell::Context& ctx) {
   store::WorkingSet before = ctx.ws;
   trial::apply_import(im, ctx.ws);
   const store::WorkingSet& ws = ctx.ws;
-  bool stored = false;
   try {
-    stored = store_data(ctx, {DataSection{"B ", {ws.A_ACTI1, ws.A_PASI1, ws.A_ACTI2, ws.A_PASI2}},
-                              DataSection{"PE", profit_loss_records(ws)}});
+    store_data(ctx, {DataSection{"B ", {ws.A_ACTI1, ws.A_PASI1, ws.A_ACTI2, ws.A_PASI2}},
+                     DataSection{"PE", profit_loss_records(ws)}});
   } catch (...) {
     ctx.ws = std::move(before);
     throw;
-  }
-  if (!stored) {
-    ctx.ws = std::move(before);
-    return;
   }
   shell::tell(ctx, text::cp850("¡ BALANCE Y PÉRDIDAS Y GANANCIAS IMPORTADOS ! ... "));
 }

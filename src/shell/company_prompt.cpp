@@ -95,8 +95,7 @@ std::string F_RENTA(Context& ctx) {
     if (written) written = empre.unlock();
     if (!written) {
       static_cast<void>(empre.unlock());
-      if (!shell::retry_or_quit(ctx, "NO SE PUEDE RESERVAR LA EMPRESA EN", empre.path(), written))
-        return "-";
+      shell::retry_or_quit(ctx, "NO SE PUEDE RESERVAR LA EMPRESA EN", empre.path(), written);
       continue;
     }
     ctx.MREGISLIS = empre.recno();

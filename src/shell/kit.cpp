@@ -33,7 +33,8 @@ void Context::colour(std::string_view colours) {
 
 store::Sections Context::sections() {
   return store::Sections(db, key_wait(), mem.text("MMEMDOS") == "-", [this](const xbase::Status& s) {
-    return retry_or_quit(*this, "NO SE PUEDE LEER", "", s);
+    retry_or_quit(*this, "NO SE PUEDE LEER", "", s);
+    return true;
   });
 }
 
@@ -283,24 +284,23 @@ std::string failure_window(Context& ctx, const std::string& operation, const std
   return ctx.MOPCION;
 }
 
-bool retry_or_quit(Context& ctx, const std::string& operation, const std::string& file,
+void retry_or_quit(Context& ctx, const std::string& operation, const std::string& file,
                    const std::string& detail) {
   if (failure_window(ctx, operation, file, detail, text::cp850("¿ REINTENTAR ?  [ ]  [+] Sí / [-] Salir del programa"),
                      "+-") != "+")
     throw QuitProgram{};
-  return true;
 }
 
-bool retry_or_quit(Context& ctx, const std::string& operation, const std::string& file,
+void retry_or_quit(Context& ctx, const std::string& operation, const std::string& file,
                    const xbase::Status& failure) {
-  return retry_or_quit(ctx, operation, failure.file().empty() ? file : failure.file(), failure.reason());
+  retry_or_quit(ctx, operation, failure.file().empty() ? file : failure.file(), failure.reason());
 }
 
-bool retry_until_done(Context& ctx, const std::string& operation, const std::string& file,
+void retry_until_done(Context& ctx, const std::string& operation, const std::string& file,
                       const std::function<xbase::Status()>& write) {
   for (;;) {
     xbase::Status s = write();
-    if (s) return true;
+    if (s) return;
     retry_or_quit(ctx, operation, file, s);
   }
 }

@@ -63,12 +63,12 @@ char nif_letter(long long number);
 struct QuitProgram {};
 
 // Tells a failure (the operation and the file, and what the system said) and asks whether to
-// try again: returns true when the user says so; giving up throws QuitProgram. The file is
+// try again: returns when the user says so; giving up throws QuitProgram. The file is
 // shown as the user knows it: its name in the working folder, its full path outside it.
-bool retry_or_quit(Context& ctx, const std::string& operation, const std::string& file,
+void retry_or_quit(Context& ctx, const std::string& operation, const std::string& file,
                    const std::string& detail);
 // The same for a failure of the table engine: the file it names (else `file`) and its reason.
-bool retry_or_quit(Context& ctx, const std::string& operation, const std::string& file,
+void retry_or_quit(Context& ctx, const std::string& operation, const std::string& file,
                    const xbase::Status& failure);
 
 // The failure window: what could not be done and on which file (none when `file` is empty),
@@ -87,8 +87,8 @@ std::string shown_path(const Context& ctx, const std::string& path);
 std::vector<std::string> wrap(std::string_view text, std::size_t width);
 
 // Runs a write the program cannot do without until it succeeds, offering after each failure to
-// try again (retry_or_quit). Returns true once it succeeded; giving up throws QuitProgram.
-bool retry_until_done(Context& ctx, const std::string& operation, const std::string& file,
+// try again (retry_or_quit). Returns once it succeeded; giving up throws QuitProgram.
+void retry_until_done(Context& ctx, const std::string& operation, const std::string& file,
                       const std::function<xbase::Status()>& write);
 
 // The menu background in the configured colours (normal colour, or none on a monochrome

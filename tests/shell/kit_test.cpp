@@ -73,7 +73,7 @@ TEST(Kit, GivingUpAfterAFailedWriteEndsTheProgram) {
     return ++attempts == 1 ? xbase::Status::fail("SOCDATOS.DBF: no se puede escribir") : xbase::Status();
   };
   s.type("+");
-  EXPECT_TRUE(shell::retry_until_done(s.ctx, "NO SE PUEDE GRABAR EL APARTADO PE EN", "SOCDATOS.DBF", failing_once));
+  shell::retry_until_done(s.ctx, "NO SE PUEDE GRABAR EL APARTADO PE EN", "SOCDATOS.DBF", failing_once);
   EXPECT_EQ(attempts, 2);
   Screen t;
   t.type("-");
@@ -94,8 +94,7 @@ TEST(Kit, AFailureWindowBreaksBetweenWordsAndNamesTheFileAsTheUserKnowsIt) {
   s.type("+");
   const std::string reason = text::cp850(
       "no es una tabla legible: la cabecera tiene una longitud imposible, más larga que el propio fichero");
-  EXPECT_TRUE(shell::retry_or_quit(s.ctx, "NO SE PUEDE ABRIR LA TABLA", "",
-                                   xbase::Status::fail("./SOCTEXTO.DBF", reason)));
+  shell::retry_or_quit(s.ctx, "NO SE PUEDE ABRIR LA TABLA", "", xbase::Status::fail("./SOCTEXTO.DBF", reason));
   const std::string& shown = s.term.screens().back();
   EXPECT_NE(shown.find("NO SE PUEDE ABRIR LA TABLA SOCTEXTO.DBF "), std::string::npos) << shown;
   // 66 columns: the reason breaks after "imposible," and goes on whole on the next row.

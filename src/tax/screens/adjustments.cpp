@@ -190,7 +190,7 @@ bool F_AJUST2(shell::Context& ctx, const Running& run) {
     co[25 - 1] = s[27 - 1];
     co[26 - 1] = money::cents(s[15 - 1] - s[16 - 1]);
     co[27 - 1] = money::cents(s[18 - 1] - s[28 - 1]);
-    if (!entry::store_data(ctx, "CO", {co}, kLockSeconds)) return false;
+    entry::store_data(ctx, "CO", {co}, kLockSeconds);
   }
   return true;
 }

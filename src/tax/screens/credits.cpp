@@ -49,7 +49,7 @@ void refresh_flags(shell::Context& ctx) {
 }
 
 bool store_page(shell::Context& ctx, std::string_view code, const Slots& slots) {
-  if (!entry::store_data(ctx, code, {slots}, kLockSeconds)) return false;
+  entry::store_data(ctx, code, {slots}, kLockSeconds);
   refresh_flags(ctx);
   return true;
 }

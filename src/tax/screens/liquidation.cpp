@@ -262,7 +262,7 @@ bool F_LIQUI(shell::Context& ctx, char page, int size, double& M_LIQARRAS) {
   if (entry::page_cycle(ctx, groups) == entry::PageEnd::Left) return false;
 
   // Every acceptance stores the page: the next one starts from what it carries.
-  if (!entry::store_data(ctx, code, {s}, kLockSeconds)) return false;
+  entry::store_data(ctx, code, {s}, kLockSeconds);
   if (page == '2') store_applied_double_taxation(ctx, s);
   if (page == '4') distribute_applied_credits(ctx, s);
   switch (page) {
