@@ -409,18 +409,7 @@ void ENTRABLO(shell::Context& ctx) {
   shell::clear_message(ctx);
   static_cast<void>(ctx.db.select("EMPRE"));
 
-  double first = 0, last = 999;
-  for (;;) {
-    ask_range(ctx, first, last);
-    const std::string answer = shell::ask(ctx, text::cp850("¿ CORRECTO ?  [ ]  [+] Revisar / [-] Salir"), 19, " ", " +-");
-    if (answer == "-") {
-      shell::clear_message(ctx);
-      return;
-    }
-    if (answer != "+") break;
-  }
-  request.first = static_cast<int>(first);
-  request.last = static_cast<int>(last);
+  if (!confirm_range(ctx, "¿ CORRECTO ?  [ ]  [+] Revisar / [-] Salir", request.first, request.last)) return;
   if (request.work != '1') {
     if (request.work == '3')
       request.deposit_kind = ask_in_brackets(ctx, "¿ DEPÓSITO ?  [ ]  [1] Soporte / [2] Telemático", "1", "12")[0];

@@ -227,6 +227,22 @@ xbase::Status register_rows(shell::Context& ctx, std::vector<RegisterRow>& rows)
   return s;
 }
 
+bool confirm_range(shell::Context& ctx, const std::string& question, int& first, int& last) {
+  double from = 0, to = 999;
+  for (;;) {
+    ask_range(ctx, from, to);
+    const std::string answer = shell::ask(ctx, text::cp850(question), 19, " ", " +-");
+    if (answer == "-") {
+      shell::clear_message(ctx);
+      return false;
+    }
+    if (answer != "+") break;
+  }
+  first = static_cast<int>(from);
+  last = static_cast<int>(to);
+  return true;
+}
+
 void ENTRALIS(shell::Context& ctx) {
   ListingRequest request;
   request.option = ctx.MOPCION.empty() ? '4' : ctx.MOPCION[0];
@@ -238,19 +254,9 @@ void ENTRALIS(shell::Context& ctx) {
   shell::clear_message(ctx);
   static_cast<void>(ctx.db.select("EMPRE"));
 
-  double first = 0, last = 999;
-  for (;;) {
-    ask_range(ctx, first, last);
-    const std::string answer =
-        shell::ask(ctx, text::cp850("¿ CORRECTO ?  [ ]  [+] Revisar / [-] Salir  ¡ PREPARE LA IMPRESORA !"), 19, " ", " +-");
-    if (answer == "-") {
-      shell::clear_message(ctx);
-      return;
-    }
-    if (answer != "+") break;
-  }
-  request.first = static_cast<int>(first);
-  request.last = static_cast<int>(last);
+  if (!confirm_range(ctx, "¿ CORRECTO ?  [ ]  [+] Revisar / [-] Salir  ¡ PREPARE LA IMPRESORA !", request.first,
+                     request.last))
+    return;
 
   std::vector<RegisterRow> rows;
   shell::retry_until_done(ctx, "NO SE PUEDE LEER EL REGISTRO DE EMPRESAS EN", "SOCEMPRE.DBF",

@@ -57,6 +57,9 @@ xbase::Status register_rows(shell::Context& ctx, std::vector<RegisterRow>& rows)
 // Asks the range of company numbers on rows 8 and 9: the first, shown as the first company, a
 // limit or its name; the last, likewise; asked again while the first is above the last.
 void ask_range(shell::Context& ctx, double& first, double& last);
+// The range asked, then `question` (code page 850 once converted; "¿ CORRECTO ?" with "+" to
+// revise and "-" to leave) until it is accepted: false when the user leaves.
+bool confirm_range(shell::Context& ctx, const std::string& question, int& first, int& last);
 
 // Runs the listing chosen in MOPCION ("1" to "4").
 void ENTRALIS(shell::Context& ctx);

@@ -685,6 +685,26 @@ void show_unreadable(shell::Context& ctx, const std::vector<Unreadable>& unreada
   }
 }
 
+// What the user is told of a swap that did not end well: refused at once (another swap
+// unfinished, a table in use), or failed after the files were in place, in the middle with
+// the files left for start-up, or with nothing changed (`failures` in that order, UTF-8).
+// True when it ended well and nothing was told.
+bool tell_failure(shell::Context& ctx, const TransferResult& r, const std::array<const char*, 3>& failures) {
+  const std::string go_on = text::cp850("[ ] Pulse [Intro] para seguir");
+  if (r.unfinished) {
+    shell::tell(ctx, text::cp850("¡ HAY UN TRASPASO SIN TERMINAR: SALGA Y VUELVA A ENTRAR ! Nada ha cambiado ... "));
+  } else if (r.in_use) {
+    shell::tell(ctx, text::cp850("¡ FICHERO EN USO EN OTRO PUESTO: ") + shell::shown_path(ctx, r.status.file()) +
+                         text::cp850(" ! Nada ha cambiado ... "));
+  } else if (!r.status) {
+    const char* what = r.replaced ? failures[0] : !r.restored ? failures[1] : failures[2];
+    shell::failure_window(ctx, text::cp850(what), r.status.file(), r.status.reason(), go_on, " ");
+  } else {
+    return true;
+  }
+  return false;
+}
+
 void say_lines(shell::Context& ctx, int row, std::initializer_list<std::string> lines) {
   for (const std::string& l : lines) ctx.con.say(row++, 17, text::cp850(l));
 }
@@ -764,22 +784,11 @@ void transfer_screen(shell::Context& ctx) {
     ctx.con.present();
   };
   const TransferResult r = transfer(ctx, name, hooks);
-  const std::string go_on = text::cp850("[ ] Pulse [Intro] para seguir");
-  if (r.unfinished) {
-    shell::tell(ctx, text::cp850("¡ HAY UN TRASPASO SIN TERMINAR: SALGA Y VUELVA A ENTRAR ! Nada ha cambiado ... "));
-  } else if (r.in_use) {
-    shell::tell(ctx, text::cp850("¡ FICHERO EN USO EN OTRO PUESTO: ") + shell::shown_path(ctx, r.status.file()) +
-                         text::cp850(" ! Nada ha cambiado ... "));
-  } else if (!r.status && r.replaced) {
-    shell::failure_window(ctx, text::cp850("TRASPASO HECHO, PERO NO SE PUEDEN ABRIR LAS TABLAS"), r.status.file(),
-                          r.status.reason(), go_on, " ");
-  } else if (!r.status && !r.restored) {
-    shell::failure_window(ctx, text::cp850("TRASPASO FALLIDO: LOS FICHEROS ANTERIORES ESTÁN EN TRASPASO.BAK"),
-                          r.status.file(), r.status.reason(), go_on, " ");
-  } else if (!r.status) {
-    shell::failure_window(ctx, text::cp850("NO SE HA HECHO EL TRASPASO: NADA HA CAMBIADO"), r.status.file(),
-                          r.status.reason(), go_on, " ");
-  } else {
+  const bool done = tell_failure(ctx, r,
+                                 {"TRASPASO HECHO, PERO NO SE PUEDEN ABRIR LAS TABLAS",
+                                  "TRASPASO FALLIDO: LOS FICHEROS ANTERIORES ESTÁN EN TRASPASO.BAK",
+                                  "NO SE HA HECHO EL TRASPASO: NADA HA CAMBIADO"});
+  if (done) {
     // Within the message line (columns 4 to 78) for up to 998 companies.
     shell::tell(ctx, text::cp850("TRASPASO TERMINADO: " + std::to_string(r.companies) +
                                  " EMPRESAS. Copia anterior en TRASPASO.BAK ... "));
@@ -809,24 +818,11 @@ void restore_backup_screen(shell::Context& ctx) {
   ctx.con.say(23, 4, "PROCESANDO . . .");
   ctx.con.present();
   const TransferResult r = restore_backup(ctx);
-  const std::string go_on = text::cp850("[ ] Pulse [Intro] para seguir");
-  if (r.unfinished) {
-    shell::tell(ctx, text::cp850("¡ HAY UN TRASPASO SIN TERMINAR: SALGA Y VUELVA A ENTRAR ! Nada ha cambiado ... "));
-  } else if (r.in_use) {
-    shell::tell(ctx, text::cp850("¡ FICHERO EN USO EN OTRO PUESTO: ") + shell::shown_path(ctx, r.status.file()) +
-                         text::cp850(" ! Nada ha cambiado ... "));
-  } else if (!r.status && r.replaced) {
-    shell::failure_window(ctx, text::cp850("COPIA REPUESTA, PERO NO SE PUEDEN ABRIR LAS TABLAS"), r.status.file(),
-                          r.status.reason(), go_on, " ");
-  } else if (!r.status && !r.restored) {
-    shell::failure_window(ctx, text::cp850("REPOSICIÓN FALLIDA: AL VOLVER A ENTRAR SE TERMINA O SE DESHACE"),
-                          r.status.file(), r.status.reason(), go_on, " ");
-  } else if (!r.status) {
-    shell::failure_window(ctx, text::cp850("NO SE HA REPUESTO LA COPIA: NADA HA CAMBIADO"), r.status.file(),
-                          r.status.reason(), go_on, " ");
-  } else {
-    shell::tell(ctx, text::cp850("COPIA REPUESTA. Los ficheros anteriores quedan en TRASPASO.BAK ... "));
-  }
+  const bool done = tell_failure(ctx, r,
+                                 {"COPIA REPUESTA, PERO NO SE PUEDEN ABRIR LAS TABLAS",
+                                  "REPOSICIÓN FALLIDA: AL VOLVER A ENTRAR SE TERMINA O SE DESHACE",
+                                  "NO SE HA REPUESTO LA COPIA: NADA HA CAMBIADO"});
+  if (done) shell::tell(ctx, text::cp850("COPIA REPUESTA. Los ficheros anteriores quedan en TRASPASO.BAK ... "));
   shell::clear_message(ctx);
 }
 
