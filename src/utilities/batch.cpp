@@ -79,18 +79,23 @@ bool reserve(xbase::Table& empre, std::uint32_t recno) {
   return static_cast<bool>(s);
 }
 
-// The three tables and their indexes read whole into memory once, so that the companies are
-// read without a system call per record. A company is read from them only while they are
-// still what the folder holds: the tables' files unchanged since, and not changed in the
-// moments before they were read (a change within the clock's step would not show in the
-// file's time). Anything else, and any failure to read from them, reads the company from the
-// tables themselves.
+// The characteristics and data tables and their indexes read whole into memory once, so that
+// the companies' sections are read without a system call per record; the register is read
+// from the file itself (the batch writes its marks there as it goes). A company is read from
+// the copies only while they are still what the folder holds: the tables' files unchanged
+// since, and not changed in the moments before they were read (a change within the clock's
+// step would not show in the file's time). Anything else, and any failure to read from them,
+// reads the company from the tables themselves.
 class Snapshot {
  public:
   explicit Snapshot(shell::Context& ctx) : ctx_(ctx) {
     const auto taken = std::chrono::system_clock::now();
-    for (std::size_t i = 0; i < kAliases.size(); ++i) {
-      const store::TableDef& def = store::table(kAliases[i]);
+    const store::TableDef& register_def = store::table("EMPRE");
+    if (!db_.use(register_def.area, ctx.path(std::string(register_def.file) + ".DBF"), register_def.alias) ||
+        !db_.alias(register_def.alias)->attach_index(ctx.path(std::string(register_def.file) + ".NDX")))
+      return;
+    for (std::size_t i = 0; i < kCopied.size(); ++i) {
+      const store::TableDef& def = store::table(kCopied[i]);
       const std::string dbf = ctx.path(std::string(def.file) + ".DBF");
       if (!stamp(dbf, stamps_[i]) || !db_.use(def.area, dbf, def.alias, xbase::Share::Snapshot) ||
           !db_.alias(def.alias)->attach_index(ctx.path(std::string(def.file) + ".NDX")))
@@ -103,9 +108,9 @@ class Snapshot {
   // The tables to read the company from: these, or the context's.
   xbase::Workspace& reader() {
     if (usable_)
-      for (std::size_t i = 0; i < kAliases.size(); ++i) {
+      for (std::size_t i = 0; i < kCopied.size(); ++i) {
         std::chrono::system_clock::time_point now;
-        if (!stamp(ctx_.path(std::string(store::table(kAliases[i]).file) + ".DBF"), now) || now != stamps_[i]) {
+        if (!stamp(ctx_.path(std::string(store::table(kCopied[i]).file) + ".DBF"), now) || now != stamps_[i]) {
           usable_ = false;
           break;
         }
@@ -115,7 +120,7 @@ class Snapshot {
   void give_up() { usable_ = false; }
 
  private:
-  static constexpr std::array<const char*, 3> kAliases = {"EMPRE", "CARAC", "DATOS"};
+  static constexpr std::array<const char*, 2> kCopied = {"CARAC", "DATOS"};
   static bool stamp(const std::string& path, std::chrono::system_clock::time_point& when) {
     struct stat st{};
     if (::stat(path.c_str(), &st) != 0) return false;
@@ -126,7 +131,7 @@ class Snapshot {
   }
   shell::Context& ctx_;
   xbase::Workspace db_;
-  std::array<std::chrono::system_clock::time_point, 3> stamps_{};
+  std::array<std::chrono::system_clock::time_point, 2> stamps_{};
   bool usable_ = false;
 };
 
