@@ -226,9 +226,17 @@ void IMPORBAL(shell::Context& ctx) {
     previous = source_of(*previous_path);
     if (!previous) return;
   }
+  // The office's map, when there is one, is read whole or the import stops: without it its
+  // accounts would go silently by the chart's lines instead.
   std::string office;
-  if (auto office_path = import_path(folder, kOfficeMapName))
-    if (auto bytes = read_file(*office_path)) office = std::move(*bytes);
+  if (auto office_path = import_path(folder, kOfficeMapName)) {
+    auto bytes = read_file(*office_path);
+    if (!bytes) {
+      shell::tell(ctx, text::cp850("¡ NO SE PUEDE LEER IMPORTAR\\CUENTAS.TXT ! ... "));
+      return;
+    }
+    office = std::move(*bytes);
+  }
 
   const trial::Import im = trial::prepare_import(*current, previous, office);
   background(ctx);

@@ -162,21 +162,6 @@ output::ret::Company open_company(shell::Context& ctx, Snapshot& snapshot, const
   return read_company(ctx, ctx.db, c);
 }
 
-// The start of the DEPOSITO.XML in the company's deposit folder, as far as its header goes.
-std::string deposit_head(const std::string& path) {
-  std::string head(4096, '\0');
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return {};
-  head.resize(std::fread(head.data(), 1, head.size(), f));
-  std::fclose(f);
-  return head;
-}
-
-bool regular_file(const std::string& path) {
-  struct stat st{};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // Whether the check lets the files be written; the reason when it does not.
 std::string refusal(const std::vector<Finding>& findings, bool with_warnings) {
   if (output::ret::has_errors(findings)) return cp("CON ERRORES");
@@ -229,7 +214,7 @@ BatchEntry do_company(shell::Context& ctx, Snapshot& snapshot, const BatchReques
     return e;
   }
   const std::string xml_path = review::accounts::deposit_xml_path(ctx, c.row.number);
-  if (request.work == '3' && !regular_file(xml_path)) {
+  if (request.work == '3' && !review::accounts::deposit_present(xml_path)) {
     e.skipped = "SIN \\D2_2022\\" + three(c.row.number) + "\\DEPOSITO.XML";
     return e;
   }
@@ -243,7 +228,7 @@ BatchEntry do_company(shell::Context& ctx, Snapshot& snapshot, const BatchReques
   try {
     output::ret::Company company = open_company(ctx, snapshot, c);
     if (request.work == '3')
-      e.findings = output::ret::check_deposit(company, deposit_head(xml_path));
+      e.findings = output::ret::check_deposit(company, review::accounts::deposit_xml_head(xml_path));
     else
       e.findings = output::ret::check_company(company);
     if (writes) {

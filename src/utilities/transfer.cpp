@@ -641,10 +641,15 @@ TransferResult restore_backup(shell::Context& ctx, const TransferHooks& hooks) {
       result.replaced = result.status.ok();
     }
     if (result.restored) fs::remove_all(fresh, ec);
-    // The configuration is the one put back.
+    // The configuration is the one put back; one that cannot be read is told, never kept
+    // from the year the copy replaced.
     xbase::Variables config;
-    if (result.status && fs::exists(work / "SOCMEMOR.MEM") && xbase::read_mem((work / "SOCMEMOR.MEM").string(), config))
-      for (const auto& [var, v] : config) ctx.mem[var] = v;
+    if (result.status && fs::exists(work / "SOCMEMOR.MEM")) {
+      if (Status read = xbase::read_mem((work / "SOCMEMOR.MEM").string(), config); !read)
+        result.status = read;
+      else
+        for (const auto& [var, v] : config) ctx.mem[var] = v;
+    }
   });
   return result;
 }
@@ -819,7 +824,7 @@ void restore_backup_screen(shell::Context& ctx) {
   ctx.con.present();
   const TransferResult r = restore_backup(ctx);
   const bool done = tell_failure(ctx, r,
-                                 {"COPIA REPUESTA, PERO NO SE PUEDEN ABRIR LAS TABLAS",
+                                 {"COPIA REPUESTA, PERO NO SE PUEDE ABRIR: SALGA Y VUELVA A ENTRAR",
                                   "REPOSICIÓN FALLIDA: AL VOLVER A ENTRAR SE TERMINA O SE DESHACE",
                                   "NO SE HA REPUESTO LA COPIA: NADA HA CAMBIADO"});
   if (done) shell::tell(ctx, text::cp850("COPIA REPUESTA. Los ficheros anteriores quedan en TRASPASO.BAK ... "));

@@ -757,3 +757,13 @@ TEST(RestoreBackup, RefusedOrFailedItChangesNothing) {
     EXPECT_TRUE(o.ctx.sections().exists("DATOS", 1, "PE"));
   }
 }
+
+TEST(RestoreBackup, AConfigurationPutBackThatCannotBeReadIsTold) {
+  Office o;
+  ASSERT_TRUE(utilities::transfer(o.ctx, "DORV21").status);
+  std::ofstream(o.folder.dir / "TRASPASO.BAK" / "SOCMEMOR.MEM", std::ios::binary) << "no es un fichero de variables";
+  const utilities::TransferResult r = utilities::restore_backup(o.ctx);
+  EXPECT_FALSE(r.status);
+  EXPECT_TRUE(r.replaced) << "the files are in place; only the configuration is not read";
+  EXPECT_TRUE(o.ctx.sections().exists("DATOS", 9, "B "));
+}

@@ -38,6 +38,20 @@ std::string certificate_path(const shell::Context& ctx, int company) {
   return ctx.path("CERTIFIC/CER22" + three_digits(company) + ".TXT");
 }
 
+bool deposit_present(const std::string& xml_path) {
+  struct stat st{};
+  return ::stat(xml_path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string deposit_xml_head(const std::string& xml_path) {
+  std::string head(4096, '\0');
+  std::FILE* f = std::fopen(xml_path.c_str(), "rb");
+  if (!f) return {};
+  head.resize(std::fread(head.data(), 1, head.size(), f));
+  std::fclose(f);
+  return head;
+}
+
 Presenter presenter(const shell::Context& ctx) {
   Presenter p;
   p.name = ctx.mem.text("MMEMPRENOM");
@@ -134,30 +148,17 @@ void make_folder_of(const std::string& path) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
 }
 
-// The findings of the check before the deposit of the open company, with the DEPOSITO.XML
-// the registry's program left in its folder (read as far as its header goes).
-std::vector<output::ret::Finding> deposit_findings(shell::Context& ctx, const std::string& xml_path) {
-  std::string head(4096, '\0');
-  if (std::FILE* f = std::fopen(xml_path.c_str(), "rb")) {
-    head.resize(std::fread(head.data(), 1, head.size(), f));
-    std::fclose(f);
-  } else {
-    head.clear();
-  }
-  return output::ret::check_deposit(review::read_company(ctx), head);
-}
-
 // Writes the three files; false when one could not be written (the user was told).
 bool write_deposit(shell::Context& ctx, char kind) {
   const int company = entry::company(ctx);
   const std::string xml_path = deposit_xml_path(ctx, company);
-  struct stat st{};
-  if (::stat(xml_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (!deposit_present(xml_path)) {
     shell::tell(ctx, text::cp850("¡ NO ESTA CREADO EL DEPOSITO EN LA CARPETA \\D2_2022 !"));
     return false;
   }
   // The accounts are checked first: an error writes nothing, a warning is the user's to accept.
-  if (!review::findings_allow(ctx, deposit_findings(ctx, xml_path), text::cp850("EL DEPÓSITO"))) {
+  const auto findings = output::ret::check_deposit(review::read_company(ctx), deposit_xml_head(xml_path));
+  if (!review::findings_allow(ctx, findings, text::cp850("EL DEPÓSITO"))) {
     shell::clear_message(ctx);
     return false;
   }

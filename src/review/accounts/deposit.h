@@ -19,6 +19,11 @@ std::string three_digits(int company);
 // (made by the registry's program, never by this one), the notes and the certificate in
 // sub-folders of the working folder.
 std::string deposit_xml_path(const shell::Context& ctx, int company);
+// Whether the registry's program has made the company's DEPOSITO.XML (a plain file), and its
+// start as far as the header goes (empty when it cannot be read), for the check before the
+// deposit.
+bool deposit_present(const std::string& xml_path);
+std::string deposit_xml_head(const std::string& xml_path);
 std::string notes_path(const shell::Context& ctx, int company);
 std::string certificate_path(const shell::Context& ctx, int company);
 
