@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "console/keys.h"
 #include "core/cp850.h"
 #include "output/return/internet_file.h"
 #include "review/lines.h"
@@ -115,17 +116,24 @@ std::string register_name(shell::Context& ctx, double number, const char* none) 
 }  // namespace
 
 // The range of company numbers: the first, told as the first company, a limit or its name;
-// the last, likewise; asked again while the first is above the last.
-void ask_range(shell::Context& ctx, double& first, double& last) {
+// the last, likewise; asked again while the first is above the last. Escape leaves.
+bool ask_range(shell::Context& ctx, double& first, double& last) {
+  // One number read; false on Escape.
+  auto read = [&ctx](int row, const char* name, double& value) {
+    ctx.M_ULTIMA_T = 0;
+    ctx.form.bind(console::key::kEscape, shell::F_SETVALID);
+    shell::F_GET(ctx, row, 29, shell::Var(name, value), "999");
+    ctx.form.read(ctx);
+    ctx.form.unbind(console::key::kEscape);
+    return ctx.M_ULTIMA_T != console::key::kEscape;
+  };
   for (;;) {
     ctx.con.say(8, 10, "Desde la Empresa : ");
-    shell::F_GET(ctx, 8, 29, shell::Var("MDESDE", first), "999");
-    ctx.form.read(ctx);
+    if (!read(8, "MDESDE", first)) return false;
     ctx.con.clear(8, 35, 8, 78);
     ctx.con.say(8, 35, first == 0 ? "DESDE LA EMPRESA INICIAL" : register_name(ctx, first, "LIMITE INFERIOR"));
     ctx.con.say(9, 10, "Hasta \"     \"    : ");
-    shell::F_GET(ctx, 9, 29, shell::Var("MHASTA", last), "999");
-    ctx.form.read(ctx);
+    if (!read(9, "MHASTA", last)) return false;
     ctx.con.clear(9, 35, 9, 78);
     if (first > last) {
       ctx.warn();
@@ -134,7 +142,7 @@ void ask_range(shell::Context& ctx, double& first, double& last) {
     }
     ctx.con.clear(10, 1, 10, 78);
     ctx.con.say(9, 35, last == 999 ? "HASTA LA EMPRESA FINAL" : register_name(ctx, last, "LIMITE SUPERIOR"));
-    return;
+    return true;
   }
 }
 
@@ -230,7 +238,10 @@ xbase::Status register_rows(shell::Context& ctx, std::vector<RegisterRow>& rows)
 bool confirm_range(shell::Context& ctx, const std::string& question, int& first, int& last) {
   double from = 0, to = 999;
   for (;;) {
-    ask_range(ctx, from, to);
+    if (!ask_range(ctx, from, to)) {
+      shell::clear_message(ctx);
+      return false;
+    }
     const std::string answer = shell::ask(ctx, text::cp850(question), 19, " ", " +-");
     if (answer == "-") {
       shell::clear_message(ctx);

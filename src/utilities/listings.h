@@ -55,8 +55,9 @@ Listing make_listing(const std::vector<RegisterRow>& rows, const ListingRequest&
 xbase::Status register_rows(shell::Context& ctx, std::vector<RegisterRow>& rows);
 
 // Asks the range of company numbers on rows 8 and 9: the first, shown as the first company, a
-// limit or its name; the last, likewise; asked again while the first is above the last.
-void ask_range(shell::Context& ctx, double& first, double& last);
+// limit or its name; the last, likewise; asked again while the first is above the last. False
+// when the user leaves with Escape.
+bool ask_range(shell::Context& ctx, double& first, double& last);
 // The range asked, then `question` (code page 850 once converted; "¿ CORRECTO ?" with "+" to
 // revise and "-" to leave) until it is accepted: false when the user leaves.
 bool confirm_range(shell::Context& ctx, const std::string& question, int& first, int& last);

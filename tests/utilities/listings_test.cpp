@@ -269,6 +269,14 @@ TEST(Listings, TheQuestionGoesBackToTheRange) {
   EXPECT_EQ(lines[7].substr(0, 19), "          4  CUATRO");
 }
 
+TEST(Listings, EscapeAtEitherEndOfTheRangeLeavesWithNothingWritten) {
+  for (const char* keys : {"\x1b", "\r\x1b"}) {
+    Station s({{3, "TRES", "  ", "  ", "  "}});
+    s.run("4", keys);
+    EXPECT_FALSE(fs::exists(s.folder.dir / "LISSOCIE.TXT"));
+  }
+}
+
 TEST(Listings, AnEmptySelectionIsToldAndNothingWritten) {
   struct Case {
     const char* option;
