@@ -90,10 +90,10 @@ void BM_LockWriteUnlock(benchmark::State& state) {
   auto t = xbase::Table::open(folder() + "/DATOS.DBF");
   (void)(*t)->attach_index(folder() + "/DATOS.NDX");
   std::mt19937 rng(2);
-  // Each cycle goes to a record, as the screens do before they change one.
+  // Each cycle goes to a record and locks it, as the screens do before they change one.
   for (auto _ : state) {
-    if (!(*t)->go_to(1 + rng() % kRecords) || !(*t)->lock_record() || !(*t)->put(5, 99.5) ||
-        !(*t)->unlock())
+    auto locked = (*t)->lock_at(1 + rng() % kRecords);
+    if (!locked || !*locked || !(*t)->put(5, 99.5) || !(*t)->unlock())
       state.SkipWithError("write");
   }
 }
@@ -174,7 +174,7 @@ void BM_KeyChangingReplace(benchmark::State& state) {
   std::vector<std::string> was;
   for (auto _ : state) {
     ++r;
-    if (!(*t)->go_to(r) || !(*t)->lock_record()) state.SkipWithError("lock");
+    if (auto locked = (*t)->lock_at(r); !locked || !*locked) state.SkipWithError("lock");
     was.push_back((*t)->get(2).text());
     if (!(*t)->put(2, std::string("ZZ")) || !(*t)->unlock()) state.SkipWithError("replace");
   }

@@ -288,8 +288,9 @@ bool F_DATOS1(Context& ctx, bool new_company) {
     if (new_company && !allocate_number(ctx)) return false;
     if (!edited) return true;
     shell::retry_until_done(ctx, "NO SE PUEDE GRABAR LA EMPRESA EN", empre.path(), [&] {
-      if (auto s = empre.go_to(register_record(ctx)); !s) return s;
-      if (!xbase::reclock(empre, 0, ctx.key_wait())) return xbase::Status::fail(empre.path() + ": locked");
+      auto locked = xbase::reclock_at(empre, register_record(ctx), 0, ctx.key_wait());
+      if (!locked) return locked.status();
+      if (!*locked) return xbase::Status::fail(empre.path() + ": locked");
       for (auto& [name, v] : m)
         if (auto s = empre.put(name, v); !s) return s;
       if (auto s = empre.put("JURIDICA", Value(juridica)); !s) return s;

@@ -171,9 +171,10 @@ xbase::Status clear_reservation(Context& ctx, bool once) {
   xbase::Table* table = ctx.db.alias("EMPRE");
   if (!table || ctx.MREGISLIS <= 0) return {};
   xbase::Table& empre = *table;
-  if (xbase::Status s = empre.go_to(static_cast<std::uint32_t>(ctx.MREGISLIS)); !s) return s;
-  if (once ? !empre.lock_record() : !xbase::reclock(empre, 0, ctx.key_wait()))
-    return xbase::Status::fail(empre.path() + ": the company's record cannot be locked");
+  const auto recno = static_cast<std::uint32_t>(ctx.MREGISLIS);
+  auto locked = once ? empre.lock_at(recno) : xbase::reclock_at(empre, recno, 0, ctx.key_wait());
+  if (!locked) return locked.status();
+  if (!*locked) return xbase::Status::fail(empre.path() + ": the company's record cannot be locked");
   if (xbase::Status s = empre.put("CARACTER", value::Value("  ")); !s) return s;
   return empre.unlock();
 }

@@ -122,6 +122,13 @@ Status Sections::lock(Table& t) {
   return Status::fail(t.path() + ": record " + std::to_string(t.recno()) + " cannot be locked");
 }
 
+Status Sections::lock_at(Table& t, std::uint32_t recno) {
+  auto locked = xbase::reclock_at(t, recno, lock_seconds_, wait_);
+  if (!locked) return locked.status();
+  if (*locked) return {};
+  return Status::fail(t.path() + ": record " + std::to_string(recno) + " cannot be locked");
+}
+
 // Every field after the key reads as zero or blanks.
 static Status clear_values(Table& t) {
   const std::vector<xbase::FieldDef>& fields = t.fields();
@@ -220,8 +227,7 @@ StatusReset status_reset(std::string_view code) {
 Status Sections::set_status(std::uint32_t register_recno, StatusReset codes) {
   if (!codes.estado && !codes.cuenta && !codes.memoria) return {};
   Table& t = *table("EMPRE");
-  if (Status s = t.go_to(register_recno); !s) return s;
-  if (Status s = lock(t); !s) return s;
+  if (Status s = lock_at(t, register_recno); !s) return s;
   Status s;
   if (s && codes.estado) s = t.put("ESTADO", value::Value(codes.estado));
   if (s && codes.cuenta) s = t.put("CUENTA", value::Value(codes.cuenta));

@@ -115,6 +115,8 @@ class Sections {
   xbase::Status next_record(xbase::Table& t, int company, std::string_view code, bool first);
   // Locks the current record, waiting without limit.
   xbase::Status lock(xbase::Table& t);
+  // Makes record `recno` current and locks it, waiting as lock() does.
+  xbase::Status lock_at(xbase::Table& t, std::uint32_t recno);
   // Positions on the section's first record: found, not found, or the read failed.
   xbase::Result<bool> find(const char* alias, int company, std::string_view code);
   // Runs a read until it succeeds or the failure handler gives up (then throws ReadFailed).

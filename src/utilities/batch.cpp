@@ -65,7 +65,7 @@ struct Candidate {
 // Reserves the company as the company prompt does, at one attempt: false when another
 // workstation holds it (or its record cannot be locked now).
 bool reserve(xbase::Table& empre, std::uint32_t recno) {
-  if (!empre.go_to(recno) || !empre.lock_record()) {
+  if (auto locked = empre.lock_at(recno); !locked || !*locked) {
     static_cast<void>(empre.unlock());
     return false;
   }

@@ -163,7 +163,9 @@ Deletion delete_company(xbase::Workspace& db, int company, std::uint32_t registe
     d.in_use = file_name(carac);
   } else if (!datos.lock_table()) {
     d.in_use = file_name(datos);
-  } else if (d.status = empre.go_to(register_recno); d.status && !empre.lock_record()) {
+  } else if (auto locked = empre.lock_at(register_recno); !locked) {
+    d.status = locked.status();
+  } else if (!*locked) {
     d.in_use = file_name(empre);
   }
   if (!d.in_use.empty() || !d.status) {

@@ -38,6 +38,13 @@ bool reclock(Table& table, double seconds, const KeyWait& wait) {
   });
 }
 
+Result<bool> reclock_at(Table& table, std::uint32_t recno, double seconds, const KeyWait& wait) {
+  auto first = table.lock_at(recno);
+  if (!first || *first) return first;
+  // Busy: the record is current, and the wait goes on as reclock()'s.
+  return reclock(table, seconds, wait);
+}
+
 bool addrec(Table& table, double seconds, const KeyWait& wait) {
   return retry(seconds, wait, [&] {
     auto added = table.append_blank();

@@ -21,6 +21,10 @@ bool sleep_wait(double seconds);
 // current record or the file fails (see Table::lock_record).
 bool reclock(Table& table, double seconds = 2, const KeyWait& wait = sleep_wait);
 
+// Makes record `recno` current and locks it, as go_to() and reclock() do, reading it once.
+// False when the time ran out; an error when the record cannot be read.
+Result<bool> reclock_at(Table& table, std::uint32_t recno, double seconds = 2, const KeyWait& wait = sleep_wait);
+
 // Appends a blank record, which is then current and locked. False when the time ran out, or
 // at once when the file fails.
 bool addrec(Table& table, double seconds = 2, const KeyWait& wait = sleep_wait);

@@ -136,6 +136,8 @@ Status Index::validate() {
 
 Result<const Index::Page*> Index::page(std::uint32_t offset) {
   if (auto it = cache_.find(offset); it != cache_.end()) return &it->second;
+  if (!pending_.empty())
+    if (auto it = pending_.find(offset); it != pending_.end()) return &cache_.emplace(offset, it->second).first->second;
   if (offset < kPageSize || offset % kPageSize != 0) return damaged(text::cp850("una página está fuera de sitio"));
   unsigned char raw[kPageSize];
   if (Status s = file_->read_at(raw, sizeof raw, offset); !s) return damaged(s.reason());
@@ -177,13 +179,39 @@ void Index::encode_page(const Page& p, unsigned char* raw) const {
   }
 }
 
+// Inside an update a page waits for the update's end (write_pending()): a page an update
+// changes several times, or its neighbour too, goes to the file once, neighbours in one write.
+// The update's mark is on the file before any of them, so the order of the writes is free.
 Status Index::write_page(std::uint32_t offset, const Page& p) {
+  at_.reset();
+  if (updates_ > 0) {
+    cache_[offset] = p;
+    pending_[offset] = p;
+    return {};
+  }
   unsigned char raw[kPageSize];
   encode_page(p, raw);
-  at_.reset();
   if (Status s = file_->write_at(raw, sizeof raw, offset); !s) return s;
   cache_[offset] = p;
   return {};
+}
+
+Status Index::write_pending() {
+  std::vector<unsigned char> run;
+  std::uint32_t start = 0;
+  Status s;
+  for (auto it = pending_.begin(); s && it != pending_.end(); ++it) {
+    if (!run.empty() && it->first != start + run.size()) {
+      s = file_->write_at(run.data(), run.size(), start);
+      run.clear();
+    }
+    if (run.empty()) start = it->first;
+    run.resize(run.size() + kPageSize);
+    encode_page(it->second, run.data() + run.size() - kPageSize);
+  }
+  if (s && !run.empty()) s = file_->write_at(run.data(), run.size(), start);
+  pending_.clear();
+  return s;
 }
 
 Result<std::uint32_t> Index::allocate() {
@@ -252,6 +280,7 @@ Result<bool> Index::holds_page(std::uint32_t offset, std::uint32_t wanted, int d
 // A page out of the tree joins the free list once the tree without it is on disk.
 Status Index::release(std::uint32_t offset) {
   cache_.erase(offset);
+  pending_.erase(offset);
   freed_.push_back(offset);
   return {};
 }
@@ -329,9 +358,19 @@ Status Index::end_update(std::uint32_t records, bool ok) {
   if (!ok) group_failed_ = true;
   if (--updates_ > 0) return {};
   Status s;
-  if (group_failed_) broken_ = true;
-  else if (!exclusive()) s = finish(records);
-  if (!s) broken_ = true;
+  if (group_failed_) {
+    broken_ = true;
+  } else {
+    s = write_pending();
+    if (s && !exclusive()) s = finish(records);
+  }
+  if (!s || broken_) {
+    // Pages that never reached the file must not be read from memory as if they had.
+    pending_.clear();
+    cache_.clear();
+    at_.reset();
+    broken_ = true;
+  }
   unlock_write();
   if (broken_ && s) s = damaged(text::cp850("una actualización quedó a medias"));
   return s;

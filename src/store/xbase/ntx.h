@@ -32,6 +32,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -145,6 +146,7 @@ class Index {
 
   Result<const Page*> page(std::uint32_t offset);
   Status write_page(std::uint32_t offset, const Page& p);
+  Status write_pending();
   Result<std::uint32_t> allocate();
   Status release(std::uint32_t offset);
   Result<std::uint32_t> free_link(std::uint32_t offset);
@@ -209,6 +211,8 @@ class Index {
   std::uint32_t free_ = 0;
   off_t end_ = -1;
   std::unordered_map<std::uint32_t, Page> cache_;
+  // Pages changed by the update in progress, written together, each once, when it ends.
+  std::map<std::uint32_t, Page> pending_;
   // Where the last read left off, so that a walk steps on instead of searching again.
   std::vector<Frame> path_;
   std::optional<Entry> at_;

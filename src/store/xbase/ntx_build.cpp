@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <numeric>
 
 #include "store/xbase/ntx.h"
 #include "store/xbase/ntx_internal.h"
@@ -65,12 +64,30 @@ Status Index::rebuild(const RecordSource& records) {
 Status Index::write_all(std::vector<std::uint32_t>& recnos, std::string& keys, std::uint16_t version) {
   const std::size_t n = recnos.size();
   const std::size_t ks = static_cast<std::size_t>(key_size_);
-  std::vector<std::uint32_t> order(n);
-  std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    int c = std::memcmp(keys.data() + a * ks, keys.data() + b * ks, ks);
-    return c != 0 ? c < 0 : recnos[a] < recnos[b];
+  // Sorted by key, equal keys in record order (the order they were read in). Each key's first
+  // eight bytes go into a number that compares as the bytes do, so that most comparisons are
+  // one comparison of numbers beside each other in memory.
+  struct Item {
+    std::uint64_t head;
+    std::uint32_t at;
+  };
+  std::vector<Item> sorted(n);
+  const std::size_t head_size = std::min<std::size_t>(ks, 8);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint64_t head = 0;
+    const auto* k = reinterpret_cast<const unsigned char*>(keys.data() + i * ks);
+    for (std::size_t b = 0; b < 8; ++b) head = head << 8 | (b < head_size ? k[b] : 0);
+    sorted[i] = {head, static_cast<std::uint32_t>(i)};
+  }
+  std::sort(sorted.begin(), sorted.end(), [&](const Item& a, const Item& b) {
+    if (a.head != b.head) return a.head < b.head;
+    if (ks > 8)
+      if (int c = std::memcmp(keys.data() + a.at * ks + 8, keys.data() + b.at * ks + 8, ks - 8); c != 0) return c < 0;
+    return recnos[a.at] < recnos[b.at];
   });
+  std::vector<std::uint32_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = sorted[i].at;
+  sorted = {};
 
   std::string out(kPageSize, '\0');
   auto add_page = [&](const std::uint32_t* items, std::size_t count, const std::uint32_t* children) {

@@ -367,6 +367,32 @@ bool Table::lock_record() {
   return true;
 }
 
+Result<bool> Table::lock_at(std::uint32_t recno) {
+  if (Status s = flush(); !s) return s;
+  if (share() == Share::Exclusive || table_locked_ || recno < 1 || recno > reccount_hint()) {
+    if (Status s = go_to(recno); !s) return s;
+    return lock_record();
+  }
+  bof_ = found_ = false;
+  if (locked_record_ != 0 && locked_record_ != recno) {
+    file_->unlock(kLockBase + locked_record_, 1);
+    locked_record_ = 0;
+  }
+  if (locked_record_ == 0 && !file_->try_lock(kLockBase + recno, 1, LockKind::Write)) {
+    if (Status s = load(recno); !s) return s;
+    return false;
+  }
+  locked_record_ = recno;
+  std::string record;
+  if (Status s = read_record(recno, record); !s) {
+    file_->unlock(kLockBase + recno, 1);
+    locked_record_ = 0;
+    return s;
+  }
+  adopt(recno, std::move(record));
+  return true;
+}
+
 bool Table::lock_table() {
   if (!flush()) return false;
   if (table_locked_) return true;

@@ -99,6 +99,10 @@ class Table {
   // lock. append_blank() gives true with the new record current and locked, false when
   // another workstation's lock stands in the way; an error is a failure of the file.
   bool lock_record();
+  // go_to() and lock_record() in one, reading the record once, under its lock: true with the
+  // record current and locked; false when another workstation holds its lock (the record is
+  // current all the same, as go_to() leaves it); an error when the record cannot be read.
+  Result<bool> lock_at(std::uint32_t recno);
   bool lock_table();
   bool record_locked() const;
   Status unlock();

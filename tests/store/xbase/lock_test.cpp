@@ -134,6 +134,57 @@ TEST_P(Locks, ReclockCountsItsWaitsAndKeysDoNotEndIt) {
   EXPECT_FALSE(xbase::reclock(*b, 0, [](double) -> bool { ADD_FAILURE() << "waited"; return false; }));
 }
 
+// A move and a lock in one: the record is read once, under the lock, so a value another
+// workstation wrote meanwhile is there; a record held elsewhere is current all the same.
+TEST_P(Locks, LockAtMovesLocksAndReadsTheRecordAfresh) {
+  ASSERT_TRUE(a->go_to(1).ok());
+  auto held = b->lock_at(1);
+  ASSERT_TRUE(held.ok() && *held);
+  ASSERT_TRUE(b->put(3, 11.0).ok());
+  ASSERT_TRUE(b->unlock().ok());
+  EXPECT_EQ(a->get(3).number(), 0) << "a has not looked again";
+  auto locked = a->lock_at(1);
+  ASSERT_TRUE(locked.ok() && *locked);
+  EXPECT_EQ(a->recno(), 1u);
+  EXPECT_EQ(a->get(3).number(), 11);
+  // Locking another record lets the first go.
+  locked = a->lock_at(2);
+  ASSERT_TRUE(locked.ok() && *locked);
+  held = b->lock_at(1);
+  ASSERT_TRUE(held.ok() && *held);
+  // Busy: false, with the record current and readable.
+  held = b->lock_at(2);
+  ASSERT_TRUE(held.ok());
+  EXPECT_FALSE(*held);
+  EXPECT_EQ(b->recno(), 2u);
+  EXPECT_FALSE(b->eof());
+  EXPECT_EQ(b->get(1).number(), 2);
+  EXPECT_FALSE(b->record_locked());
+  // Past the last record there is nothing to lock.
+  held = b->lock_at(99);
+  ASSERT_TRUE(held.ok());
+  EXPECT_FALSE(*held);
+  EXPECT_TRUE(b->eof());
+  // Waiting as reclock() waits: four half seconds, or until the other lets go.
+  std::vector<double> waits;
+  held = xbase::reclock_at(*b, 2, 2, [&](double s) { waits.push_back(s); return false; });
+  ASSERT_TRUE(held.ok());
+  EXPECT_FALSE(*held);
+  EXPECT_EQ(waits, (std::vector<double>{0.5, 0.5, 0.5, 0.5}));
+  waits.clear();
+  held = xbase::reclock_at(*b, 2, 0, [&](double s) {
+    waits.push_back(s);
+    if (waits.size() == 3) {
+      EXPECT_TRUE(a->unlock().ok());
+    }
+    return false;
+  });
+  ASSERT_TRUE(held.ok());
+  EXPECT_TRUE(*held);
+  EXPECT_TRUE(b->record_locked());
+  EXPECT_EQ(waits.size(), 3u);
+}
+
 TEST_P(Locks, AddrecWaitsForATableLock) {
   ASSERT_TRUE(a->lock_table());
   int waits = 0;
