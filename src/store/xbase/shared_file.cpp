@@ -82,6 +82,20 @@ class SharedFile {
     settle(start, start + length);
   }
 
+  // Two of the owner's ranges let go of at once: the kernel is told once for the span
+  // between them, in the usual case where no other handle here holds anything inside it.
+  void unlock_two(const FileHandle* owner, off_t first, off_t second) {
+    auto forget = [&](off_t start) {
+      auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& h) {
+        return h.owner == owner && h.start == start && h.length == 1;
+      });
+      if (it != held_.end()) held_.erase(it);
+    };
+    forget(first);
+    forget(second);
+    settle(std::min(first, second), std::max(first, second) + 1);
+  }
+
   void unlock_all(const FileHandle* owner) {
     std::vector<Held> mine;
     for (const Held& h : held_)
@@ -225,6 +239,9 @@ bool FileHandle::try_lock(off_t start, off_t length, LockKind kind) {
 }
 void FileHandle::unlock(off_t start, off_t length) {
   if (file_) file_->unlock(this, start, length);
+}
+void FileHandle::unlock_two(off_t first, off_t second) {
+  if (file_) file_->unlock_two(this, first, second);
 }
 void FileHandle::unlock_all() {
   if (file_) file_->unlock_all(this);

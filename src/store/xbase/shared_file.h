@@ -58,6 +58,9 @@ class FileHandle {
   // conflicting lock.
   bool try_lock(off_t start, off_t length, LockKind kind);
   void unlock(off_t start, off_t length);
+  // Releases two one-byte locks of this handle's; everything between them that this process
+  // holds stays held.
+  void unlock_two(off_t first, off_t second);
   void unlock_all();
   bool holds(off_t start, off_t length) const;
 

@@ -323,7 +323,10 @@ Status Table::write_record() {
     le::pause(attempt);
   }
   Status s = file_->write_at(rec_.data(), rec_.size(), offset_of(recno_));
-  file_->unlock(kWriteWindow + recno_, 1);
+  // On the way to releasing the record, the window byte goes with the record's lock, in one
+  // call (see unlock()).
+  if (releasing_ == recno_) window_held_ = true;
+  else file_->unlock(kWriteWindow + recno_, 1);
   return s;
 }
 
@@ -405,8 +408,12 @@ bool Table::lock_table() {
 }
 
 Status Table::unlock() {
+  releasing_ = table_locked_ ? 0 : locked_record_;
   Status s = flush();
-  if (locked_record_ != 0) file_->unlock(kLockBase + locked_record_, 1);
+  releasing_ = 0;
+  if (window_held_) file_->unlock_two(kLockBase + locked_record_, kWriteWindow + locked_record_);
+  else if (locked_record_ != 0) file_->unlock(kLockBase + locked_record_, 1);
+  window_held_ = false;
   if (table_locked_) file_->unlock(kLockBase + 1, kLockBase);
   locked_record_ = 0;
   table_locked_ = false;

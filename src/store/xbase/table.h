@@ -167,6 +167,8 @@ class Table {
   bool dirty_ = false;
   bool modified_ = false;
   std::uint32_t locked_record_ = 0;
+  std::uint32_t releasing_ = 0;  // the record unlock() is writing, if any
+  bool window_held_ = false;     // its window byte, held since its write
   bool table_locked_ = false;
   Condition locate_condition_, locate_while_;
 };

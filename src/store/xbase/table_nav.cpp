@@ -12,8 +12,9 @@ namespace xbase {
 // a write into the file's cache piece by piece, and promises no whole copy even within one
 // 4 KiB page (a writer held up half-way leaves the half-written record there to be read any
 // number of times). Writers hold a lock of their own on the record's byte in the write window
-// for the moment of each write (see write_record()); a reader without the record's lock takes
-// that byte shared for the moment of its read, waiting out a write in progress.
+// from each write until the write is over (when the write releases the record, until the
+// release: see write_record()); a reader without the record's lock takes that byte shared for
+// the moment of its read, waiting out a write in progress.
 Status Table::read_record(std::uint32_t recno, std::string& out) {
   out.resize(layout_.record_length);
   if (share() == Share::Exclusive || table_locked_ || locked_record_ == recno)
