@@ -588,6 +588,7 @@ TrialBalance read_trial_balance(std::string_view bytes) {
       rest.erase(rest.begin());
     } else {
       auto w = words(line);
+      if (w.empty()) continue;  // blanks and tabs only
       first = std::string(w[0].text);
     }
     if (!all_digits(first)) {

@@ -387,6 +387,26 @@ TEST(TrialBalanceReading, WhatCannotBeImportedIsRefusedWithItsReason) {
   EXPECT_EQ(bad.files[0].bad[0].text, "1000001;Capital;0,00;1.000,0x");
 }
 
+TEST(TrialBalanceReading, ALineOfBlanksAndATabInFixedColumnsIsPassedOverAsEmpty) {
+  // Debit and credit right-aligned to end at columns 33 and 45; the middle line holds no word.
+  const std::string file =
+      "5720001  Banco           1.000,00        0,00\r\n"
+      "   \t  \r\n"
+      "1000001  Capital             0,00    1.000,00\r\n";
+  const TrialBalance tb = read_trial_balance(file);
+  ASSERT_TRUE(tb.problem.empty()) << tb.problem;
+  EXPECT_EQ(tb.separator, 0);
+  EXPECT_EQ(tb.layout, Layout::DebitCredit);
+  EXPECT_TRUE(tb.bad.empty());
+  ASSERT_EQ(tb.accounts.size(), 2u);
+  // In code order: 1000001 0,00 - 1.000,00; 5720001 1.000,00 - 0,00.
+  EXPECT_EQ(tb.accounts[0].code, "1000001");
+  EXPECT_EQ(tb.accounts[0].balance[0], -100000);
+  EXPECT_EQ(tb.accounts[1].code, "5720001");
+  EXPECT_EQ(tb.accounts[1].name, "Banco");
+  EXPECT_EQ(tb.accounts[1].balance[0], 100000);
+}
+
 TEST(TrialBalanceReading, UnmappedAccountsAreListedAndAnEarlierResultGoesToEarlierYears) {
   // 204 (goodwill of the full chart) has a line; 8000 (group 8) has none: listed, not dropped.
   // 129 with groups 6 and 7 open holds an earlier result: to P8 with its note.
