@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <map>
 #include <cstring>
 
@@ -545,14 +546,16 @@ std::optional<Layout> layout_of(const std::vector<Role>& roles, std::size_t coun
   return std::nullopt;
 }
 
-// One line of an account: its code, name and amount texts, as views of the file's text (or of
-// the unquoted fields of a line with quotes, kept aside while the file is read).
+// One line of an account: its code and name, as views of the file's text (or of the unquoted
+// fields of a line with quotes, kept aside while the file is read), and its amounts.
 struct RawLine {
-  int number = 0;
-  std::string_view text;
   std::string_view code, name;
-  std::uint32_t first = 0, count = 0;  // its amount texts, in the columns' order
+  int number = 0;
+  std::uint32_t first = 0, count = 0;  // its amounts, in the columns' order
 };
+
+// An amount that cannot be read, among those read (no amount comes near it).
+constexpr Cents kUnreadable = std::numeric_limits<Cents>::min();
 
 std::string cents_text(Cents c) {
   const bool negative = c < 0;
@@ -671,8 +674,9 @@ TrialBalance read_trial_balance(std::string_view bytes) {
   std::vector<Role> header_fields;  // of every field of a separated header
   std::vector<RawLine> raw;
   raw.reserve(lines.size());
-  std::vector<std::string_view> amount_texts;  // of every account line, in turn
-  if (sep) amount_texts.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), sep)));
+  std::vector<Cents> amounts;  // of every account line, in turn
+  if (sep) amounts.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), sep)));
+  auto amount = [&tb](std::string_view t) { return parse_amount(t, tb.decimal).value_or(kUnreadable); };
   std::deque<std::string> owned;               // unquoted fields
   std::vector<std::string_view> fields;
   std::vector<Word> line_words;
@@ -774,9 +778,8 @@ TrialBalance read_trial_balance(std::string_view bytes) {
     seen_account = true;
     RawLine r;
     r.number = number;
-    r.text = line;
     r.code = first;
-    r.first = static_cast<std::uint32_t>(amount_texts.size());
+    r.first = static_cast<std::uint32_t>(amounts.size());
     if (sep) {
       // Columns: as the header names them, else the name in the first field that is no amount.
       const std::size_t rest = fields.size() - 1;  // the fields after the first
@@ -788,7 +791,7 @@ TrialBalance read_trial_balance(std::string_view bytes) {
           if (ro == Role::Name)
             r.name = t;
           else if (amount_role(ro))
-            amount_texts.push_back(t);
+            amounts.push_back(amount(t));
           else if (!t.empty() && r.name.empty() && !looks_amount(t))
             r.name = t;
         }
@@ -800,12 +803,12 @@ TrialBalance read_trial_balance(std::string_view bytes) {
         } else if (k < rest && field(k).empty() && rest > 1) {
           ++k;  // an empty name
         }
-        for (; k < rest; ++k) amount_texts.push_back(field(k));
+        for (; k < rest; ++k) amounts.push_back(amount(field(k)));
         // A separator at the end of the line leaves an empty last field.
-        if (amount_texts.size() > r.first && amount_texts.back().empty() && line.back() == sep)
-          amount_texts.pop_back();
+        if (amounts.size() > r.first && field(rest - 1).empty() && line.back() == sep)
+          amounts.pop_back();
       }
-      r.count = static_cast<std::uint32_t>(amount_texts.size() - r.first);
+      r.count = static_cast<std::uint32_t>(amounts.size() - r.first);
     } else {
       // The amounts are placed once the columns are known; here only where figures end.
       for (const Word& w : line_words)
@@ -839,7 +842,8 @@ TrialBalance read_trial_balance(std::string_view bytes) {
     // Each line's figures from the right, as long as they end at a column; the rest is the name.
     std::vector<std::string_view> placed;
     for (RawLine& r : raw) {
-      words_of(r.text, line_words);
+      const std::string_view line = lines[static_cast<std::size_t>(r.number - 1)];
+      words_of(line, line_words);
       const auto& w = line_words;
       placed.assign(columns.size(), std::string_view());
       std::size_t k = w.size();
@@ -852,15 +856,15 @@ TrialBalance read_trial_balance(std::string_view bytes) {
         --k;
       }
       if (k > 1) {
-        const std::size_t from = w[1].text.data() - r.text.data();
-        r.name = text::trim(r.text.substr(from, w[k - 1].end - from));
+        const std::size_t from = w[1].text.data() - line.data();
+        r.name = text::trim(line.substr(from, w[k - 1].end - from));
       }
-      r.first = static_cast<std::uint32_t>(amount_texts.size());
+      r.first = static_cast<std::uint32_t>(amounts.size());
       if (ok)
-        amount_texts.insert(amount_texts.end(), placed.begin(), placed.end());
+        for (std::string_view t : placed) amounts.push_back(amount(t));
       else
-        amount_texts.push_back("?");  // told below as a line whose columns cannot be read
-      r.count = static_cast<std::uint32_t>(amount_texts.size() - r.first);
+        amounts.push_back(kUnreadable);  // told below as a line whose columns cannot be read
+      r.count = static_cast<std::uint32_t>(amounts.size() - r.first);
     }
   }
 
@@ -902,44 +906,45 @@ TrialBalance read_trial_balance(std::string_view bytes) {
   std::uint64_t last_code = 0;
   for (const auto& [code, index] : order) {
     const RawLine& r = raw[index];
+    const std::string_view line = lines[static_cast<std::size_t>(r.number - 1)];
     if (r.count != roles.size()) {
-      bad(r.number, decode(r.text), "no tiene las columnas de importes de las demás líneas");
+      bad(r.number, decode(line), "no tiene las columnas de importes de las demás líneas");
       continue;
     }
     Cents debit = 0, credit = 0, side_debit = 0, side_credit = 0, bal = 0, prev = 0;
     bool ok = true;
     for (std::size_t j = 0; j < roles.size() && ok; ++j) {
-      auto v = parse_amount(amount_texts[r.first + j], tb.decimal);
-      if (!v) {
+      const Cents v = amounts[r.first + j];
+      if (v == kUnreadable) {
         ok = false;
         break;
       }
       switch (roles[j]) {
         case Role::Debit:
-          debit = *v;
+          debit = v;
           break;
         case Role::Credit:
-          credit = *v;
+          credit = v;
           break;
         case Role::SideDebit:
-          side_debit = *v;
+          side_debit = v;
           break;
         case Role::SideCredit:
-          side_credit = *v;
+          side_credit = v;
           break;
         case Role::Balance:
         case Role::Current:
-          bal = *v;
+          bal = v;
           break;
         case Role::Previous:
-          prev = *v;
+          prev = v;
           break;
         default:
           break;
       }
     }
     if (!ok) {
-      bad(r.number, decode(r.text), "importe que no se puede leer");
+      bad(r.number, decode(line), "importe que no se puede leer");
       continue;
     }
     std::array<Cents, 2> balance{};
@@ -965,11 +970,11 @@ TrialBalance read_trial_balance(std::string_view bytes) {
         break;
     }
     if (!ok) {
-      bad(r.number, decode(r.text), "el saldo no es la diferencia entre el debe y el haber");
+      bad(r.number, decode(line), "el saldo no es la diferencia entre el debe y el haber");
       continue;
     }
     if (!ordered.empty() && code == last_code) {
-      bad(r.number, decode(r.text), "cuenta repetida");
+      bad(r.number, decode(line), "cuenta repetida");
       continue;
     }
     last_code = code;
