@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <map>
-#include <cstring>
 
 #include "core/cp850.h"
 #include "entry/pgc_table.h"
@@ -630,7 +630,8 @@ TrialBalance read_trial_balance(std::string_view bytes) {
     for (std::uint64_t w; i + 8 <= bytes.size(); i += 8) {
       std::memcpy(&w, bytes.data() + i, 8);
       if (((w - 0x2020202020202020ULL) & ~w & 0x8080808080808080ULL) == 0) continue;
-      for (std::size_t k = i; k < i + 8; ++k) count += control(static_cast<unsigned char>(bytes[k]));
+      for (std::size_t k = i; k < i + 8; ++k)
+        count += control(static_cast<unsigned char>(bytes[k]));
     }
     for (; i < bytes.size(); ++i) count += control(static_cast<unsigned char>(bytes[i]));
     not_text = count * 100 > bytes.size();
@@ -676,8 +677,10 @@ TrialBalance read_trial_balance(std::string_view bytes) {
   raw.reserve(lines.size());
   std::vector<Cents> amounts;  // of every account line, in turn
   if (sep) amounts.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), sep)));
-  auto amount = [&tb](std::string_view t) { return parse_amount(t, tb.decimal).value_or(kUnreadable); };
-  std::deque<std::string> owned;               // unquoted fields
+  auto amount = [&tb](std::string_view t) {
+    return parse_amount(t, tb.decimal).value_or(kUnreadable);
+  };
+  std::deque<std::string> owned;  // unquoted fields
   std::vector<std::string_view> fields;
   std::vector<Word> line_words;
   std::vector<std::size_t> ends;  // fixed columns: where each amount column ends
@@ -1148,8 +1151,8 @@ const ChartIndex& chart_index() {
 // balance's side when the prefix's rows go by it.
 const ChartRow* chart_row(const std::string& code, Cents balance) {
   const ChartIndex& index = chart_index();
-  const std::int32_t at =
-      index.tree.longest(std::string_view(code).substr(0, std::min<std::size_t>(code.size(), 12)), 2);
+  const std::int32_t at = index.tree.longest(
+      std::string_view(code).substr(0, std::min<std::size_t>(code.size(), 12)), 2);
   if (at < 0) return nullptr;
   for (const ChartRow* r : index.rows[static_cast<std::size_t>(at)]) {
     if (r->side == Side::OnlyDebit && balance < 0) continue;
