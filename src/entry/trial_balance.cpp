@@ -1258,21 +1258,26 @@ Checks check_year(const YearFigures& y, Cents debits, Cents credits) {
 
 Import prepare_import(const Source& current, const std::optional<Source>& previous,
                       std::string_view office_map) {
+  return prepare_import(current.name, read_trial_balance(current.bytes), previous, office_map);
+}
+
+Import prepare_import(const std::string& current_name, TrialBalance current,
+                      const std::optional<Source>& previous, std::string_view office_map) {
   Import im;
   im.office = read_office_map(office_map);
   for (const BadLine& b : im.office.bad)
     im.refusals.push_back("CUENTAS.TXT " + text::cp850("línea ") + std::to_string(b.number) + ": " +
                           b.reason);
-  auto take = [&im](const Source& s, int year) {
-    im.names.push_back(s.name);
-    im.files.push_back(read_trial_balance(s.bytes));
+  auto take = [&im](const std::string& name, TrialBalance read, int year) {
+    im.names.push_back(name);
+    im.files.push_back(std::move(read));
     const TrialBalance& tb = im.files.back();
     if (!tb.problem.empty()) {
-      im.refusals.push_back(s.name + ": " + tb.problem);
+      im.refusals.push_back(name + ": " + tb.problem);
       return;
     }
     if (!tb.bad.empty())
-      im.refusals.push_back(s.name + ": " + std::to_string(tb.bad.size()) +
+      im.refusals.push_back(name + ": " + std::to_string(tb.bad.size()) +
                             text::cp850(tb.bad.size() == 1 ? " LÍNEA NO SE PUEDE LEER"
                                                            : " LÍNEAS NO SE PUEDEN LEER"));
     for (int k = 0; k < tb.years && year + k < 2; ++k) {
@@ -1304,8 +1309,8 @@ Import prepare_import(const Source& current, const std::optional<Source>& previo
       im.years[year + k] = std::move(y);
     }
   };
-  take(current, 0);
-  if (previous && !im.years[1]) take(*previous, 1);
+  take(current_name, std::move(current), 0);
+  if (previous && !im.years[1]) take(previous->name, read_trial_balance(previous->bytes), 1);
   return im;
 }
 

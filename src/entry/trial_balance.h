@@ -174,6 +174,10 @@ struct Import {
 // one is given, and the office's map (empty when there is none).
 Import prepare_import(const Source& current, const std::optional<Source>& previous,
                       std::string_view office_map);
+// The same with the current year's file already read (the screen reads it first to know
+// whether it holds both years).
+Import prepare_import(const std::string& current_name, TrialBalance current,
+                      const std::optional<Source>& previous, std::string_view office_map);
 
 // The lines of the preview, 78 characters at most, code page 850.
 std::vector<std::string> preview_lines(const Import& import, const store::WorkingSet& stored);
