@@ -61,12 +61,13 @@ std::string trial_balance(int lines) {
 }
 
 void BM_ImportTrialBalance(benchmark::State& state) {
-  const std::string bytes = trial_balance(static_cast<int>(state.range(0)));
+  // The file as the screen hands it over, read from the disk once.
+  const entry::trial::Source source{"BALANCE.CSV", trial_balance(static_cast<int>(state.range(0)))};
+  const std::string& bytes = source.bytes;
   const store::WorkingSet ws;
   std::size_t lines = 0, accounts = 0;
   for (auto _ : state) {
-    const auto im =
-        entry::trial::prepare_import({"BALANCE.CSV", bytes}, std::nullopt, "4300 A13\n1130 P5\n");
+    const auto im = entry::trial::prepare_import(source, std::nullopt, "4300 A13\n1130 P5\n");
     const auto preview = entry::trial::preview_lines(im, ws);
     lines = preview.size();
     accounts = im.files[0].accounts.size();

@@ -7,6 +7,7 @@
 #include <deque>
 #include <limits>
 #include <map>
+#include <type_traits>
 
 #include "core/cp850.h"
 #include "entry/pgc_table.h"
@@ -1263,7 +1264,10 @@ Import prepare_import(const Source& current, const std::optional<Source>& previo
 
 Import prepare_import(const std::string& current_name, TrialBalance current,
                       const std::optional<Source>& previous, std::string_view office_map) {
+  // The files stay where they are once read: the placed accounts speak of their accounts.
+  static_assert(std::is_nothrow_move_constructible_v<TrialBalance>);
   Import im;
+  im.files.reserve(2);
   im.office = read_office_map(office_map);
   for (const BadLine& b : im.office.bad)
     im.refusals.push_back("CUENTAS.TXT " + text::cp850("línea ") + std::to_string(b.number) + ": " +
