@@ -61,12 +61,13 @@ std::string trial_balance(int lines) {
 }
 
 void BM_ImportTrialBalance(benchmark::State& state) {
-  const std::string bytes = trial_balance(static_cast<int>(state.range(0)));
+  // The file as the screen hands it over, read from the disk once.
+  const entry::trial::Source source{"BALANCE.CSV", trial_balance(static_cast<int>(state.range(0)))};
+  const std::string& bytes = source.bytes;
   const store::WorkingSet ws;
   std::size_t lines = 0, accounts = 0;
   for (auto _ : state) {
-    const auto im =
-        entry::trial::prepare_import({"BALANCE.CSV", bytes}, std::nullopt, "4300 A13\n1130 P5\n");
+    const auto im = entry::trial::prepare_import(source, std::nullopt, "4300 A13\n1130 P5\n");
     const auto preview = entry::trial::preview_lines(im, ws);
     lines = preview.size();
     accounts = im.files[0].accounts.size();
@@ -86,6 +87,30 @@ void BM_ReadTrialBalance(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadTrialBalance)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The stages after the reading, each alone: the accounts placed on the lines, and the preview.
+void BM_PlaceAccounts(benchmark::State& state) {
+  const std::string bytes = trial_balance(static_cast<int>(state.range(0)));
+  const auto tb = entry::trial::read_trial_balance(bytes);
+  const auto office = entry::trial::read_office_map("4300 A13\n1130 P5\n");
+  for (auto _ : state) {
+    auto y = entry::trial::place_accounts(tb.accounts, 0, office);
+    benchmark::DoNotOptimize(y.placed.data());
+  }
+}
+BENCHMARK(BM_PlaceAccounts)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewLines(benchmark::State& state) {
+  const std::string bytes = trial_balance(static_cast<int>(state.range(0)));
+  const auto im =
+      entry::trial::prepare_import({"BALANCE.CSV", bytes}, std::nullopt, "4300 A13\n1130 P5\n");
+  const store::WorkingSet ws;
+  for (auto _ : state) {
+    const auto preview = entry::trial::preview_lines(im, ws);
+    benchmark::DoNotOptimize(preview.data());
+  }
+}
+BENCHMARK(BM_PreviewLines)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

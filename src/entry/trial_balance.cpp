@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <limits>
 #include <map>
-#include <unordered_map>
+#include <type_traits>
 
 #include "core/cp850.h"
 #include "entry/pgc_table.h"
@@ -21,6 +25,7 @@ int part_index(char part) {
 
 std::vector<std::string_view> split_lines(std::string_view s) {
   std::vector<std::string_view> lines;
+  lines.reserve(static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n')) + 1);
   std::size_t start = 0;
   while (start < s.size()) {
     std::size_t end = s.find('\n', start);
@@ -43,6 +48,16 @@ std::vector<std::string_view> split_tabs(std::string_view line) {
     if (end == std::string_view::npos) return out;
     start = end + 1;
   }
+}
+
+// Where the run of ASCII bytes from `i` ends, eight bytes at a time.
+std::size_t ascii_run(std::string_view s, std::size_t i) {
+  for (std::uint64_t w; i + 8 <= s.size(); i += 8) {
+    std::memcpy(&w, s.data() + i, 8);
+    if (w & 0x8080808080808080ULL) break;
+  }
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  return i;
 }
 
 bool all_digits(std::string_view s) {
@@ -160,12 +175,8 @@ const std::vector<ChartRow>& chart() {
 Encoding detect_encoding(std::string_view bytes) {
   bool high = false;
   bool valid_utf8 = true;
-  for (std::size_t i = 0; i < bytes.size();) {
+  for (std::size_t i = ascii_run(bytes, 0); i < bytes.size(); i = ascii_run(bytes, i)) {
     const auto c = static_cast<unsigned char>(bytes[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
     high = true;
     const int n = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
     bool ok = n > 0 && c != 0xC0 && c != 0xC1 && i + n < bytes.size();
@@ -192,9 +203,9 @@ Encoding detect_encoding(std::string_view bytes) {
   static const std::array<bool, 256> dos =
       letters({0xA0, 0x82, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xB5, 0x90, 0xD6, 0xE0,
                0xE9, 0x81, 0x9A, 0xA6, 0xA7, 0x87, 0x80, 0xA8, 0xAD, 0xD5});
-  int w = 0, d = 0;
-  for (char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
+  int w = 0, d = 0;  // only bytes above 0x7F are in either list
+  for (std::size_t i = ascii_run(bytes, 0); i < bytes.size(); i = ascii_run(bytes, i + 1)) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
     w += windows[c] ? 1 : 0;
     d += dos[c] ? 1 : 0;
   }
@@ -217,7 +228,9 @@ std::optional<Cents> parse_amount(std::string_view t, char decimal) {
     negative = true;
     t = text::trim(t.substr(0, t.size() - 1));
   }
-  if (t.empty() || t.find_first_not_of("0123456789.,") != std::string_view::npos)
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (t.empty() ||
+      !std::all_of(t.begin(), t.end(), [&](char c) { return digit(c) || c == '.' || c == ','; }))
     return std::nullopt;
   if (t.front() == '.' || t.front() == ',') return std::nullopt;
   const std::size_t last_point = t.rfind('.'), last_comma = t.rfind(',');
@@ -238,7 +251,7 @@ std::optional<Cents> parse_amount(std::string_view t, char decimal) {
     const std::size_t pos = t.rfind(mark);
     whole = t.substr(0, pos);
     fraction = t.substr(pos + 1);
-    if (fraction.size() > 2 || fraction.find_first_not_of("0123456789") != std::string_view::npos)
+    if (fraction.size() > 2 || !std::all_of(fraction.begin(), fraction.end(), digit))
       return std::nullopt;
   }
   // The whole part: digits, or groups of three behind a first group of one to three.
@@ -247,12 +260,12 @@ std::optional<Cents> parse_amount(std::string_view t, char decimal) {
                                        : (t.find('.') != std::string_view::npos ? '.' : ',');
   Cents value = 0;
   std::size_t group = 0;
-  bool grouped = whole.find(thousands) != std::string_view::npos;
+  const std::size_t first_thousands = whole.find(thousands);
+  const bool grouped = first_thousands != std::string_view::npos;
   for (std::size_t i = 0; i < whole.size(); ++i) {
     const char c = whole[i];
     if (c == thousands) {
-      if (group == 0 || group > 3 || (i != whole.find(thousands) && group != 3))
-        return std::nullopt;
+      if (group == 0 || group > 3 || (i != first_thousands && group != 3)) return std::nullopt;
       group = 0;
       continue;
     }
@@ -413,37 +426,60 @@ std::vector<Word> words(std::string_view line) {
 }
 
 bool looks_amount(std::string_view w) {
-  return w.find_first_of("0123456789") != std::string_view::npos &&
-         w.find_first_not_of("0123456789.,-+() ") == std::string_view::npos;
+  bool digits = false;
+  for (char c : w) {
+    if (c >= '0' && c <= '9')
+      digits = true;
+    else if (c != '.' && c != ',' && c != '-' && c != '+' && c != '(' && c != ')' && c != ' ')
+      return false;
+  }
+  return digits;
 }
 
 // The separator of the file: the one that leaves an account code alone in the first field on
 // most lines; none (fixed columns) when no separator does so on half the lines that begin
 // with a digit.
 char detect_separator(const std::vector<std::string_view>& lines) {
+  static constexpr char kSeparators[3] = {';', '\t', ','};
   int digit_lines = 0;
+  int counts[3] = {0, 0, 0};
   for (std::string_view l : lines) {
     std::string_view t = text::ltrim(l);
     if (!t.empty() && t[0] >= '0' && t[0] <= '9') ++digit_lines;
+    // A first field that leaves a code alone holds digits, blanks and quotes only: the
+    // separator that may end it is the first character of any other kind.
+    std::size_t at = 0;
+    while (at < l.size() && ((l[at] >= '0' && l[at] <= '9') || l[at] == ' ' || l[at] == '"')) ++at;
+    if (at == l.size()) continue;
+    for (int k = 0; k < 3; ++k) {
+      if (l[at] != kSeparators[k]) continue;
+      std::string_view first = text::trim(l.substr(0, at));
+      if (first.size() >= 2 && first.front() == '"' && first.back() == '"')
+        first = first.substr(1, first.size() - 2);
+      if (all_digits(text::trim(first))) ++counts[k];
+    }
   }
   char best = 0;
   int best_count = 0;
-  for (char sep : {';', '\t', ','}) {
-    int count = 0;
-    for (std::string_view l : lines) {
-      const std::size_t at = l.find(sep);
-      if (at == std::string::npos) continue;
-      std::string_view first = text::trim(std::string_view(l).substr(0, at));
-      if (first.size() >= 2 && first.front() == '"' && first.back() == '"')
-        first = first.substr(1, first.size() - 2);
-      if (all_digits(text::trim(first))) ++count;
-    }
-    if (count > best_count) {
-      best = sep;
-      best_count = count;
+  for (int k = 0; k < 3; ++k) {
+    if (counts[k] > best_count) {
+      best = kSeparators[k];
+      best_count = counts[k];
     }
   }
   return best_count * 2 >= digit_lines && best_count > 0 ? best : 0;
+}
+
+// Where the next ',' or '.' from `i` stands (the size when none), eight bytes at a time.
+std::size_t next_mark(std::string_view s, std::size_t i) {
+  constexpr std::uint64_t ones = 0x0101010101010101ULL, high = 0x8080808080808080ULL;
+  for (std::uint64_t w; i + 8 <= s.size(); i += 8) {
+    std::memcpy(&w, s.data() + i, 8);
+    const std::uint64_t comma = w ^ (ones * ','), point = w ^ (ones * '.');
+    if (((comma - ones) & ~comma & high) | ((point - ones) & ~point & high)) break;
+  }
+  while (i < s.size() && s[i] != ',' && s[i] != '.') ++i;
+  return i;
 }
 
 // The decimal mark the amounts show where one alone can tell: a mark followed by one or two
@@ -451,10 +487,9 @@ char detect_separator(const std::vector<std::string_view>& lines) {
 char detect_decimal(const std::vector<std::string_view>& lines, char sep) {
   int comma = 0, point = 0;
   for (std::string_view l : lines) {
-    for (std::size_t i = 0; i < l.size(); ++i) {
+    for (std::size_t i = next_mark(l, 0); i < l.size(); i = next_mark(l, i + 1)) {
       const char c = l[i];
-      if ((c != ',' && c != '.') || c == sep || i == 0 || l[i - 1] < '0' || l[i - 1] > '9')
-        continue;
+      if (c == sep || i == 0 || l[i - 1] < '0' || l[i - 1] > '9') continue;
       std::size_t k = i + 1;
       while (k < l.size() && l[k] >= '0' && l[k] <= '9') ++k;
       const std::size_t digits = k - i - 1;
@@ -512,13 +547,16 @@ std::optional<Layout> layout_of(const std::vector<Role>& roles, std::size_t coun
   return std::nullopt;
 }
 
-// One line of an account as its code, name and amount texts.
+// One line of an account: its code and name, as views of the file's text (or of the unquoted
+// fields of a line with quotes, kept aside while the file is read), and its amounts.
 struct RawLine {
-  int number;
-  std::string_view text;
-  std::string code, name;
-  std::vector<std::string> amounts;  // in the columns' order; blank for an empty column
+  std::string_view code, name;
+  int number = 0;
+  std::uint32_t first = 0, count = 0;  // its amounts, in the columns' order
 };
+
+// An amount that cannot be read, among those read (no amount comes near it).
+constexpr Cents kUnreadable = std::numeric_limits<Cents>::min();
 
 std::string cents_text(Cents c) {
   const bool negative = c < 0;
@@ -534,6 +572,46 @@ std::string cents_text(Cents c) {
          std::to_string(fraction);
 }
 
+// A code of up to 12 digits as a number that sorts as its text does: every digit one more than
+// its value, in base 11, and the places after the last digit 0 ("43" < "430" < "4300" < "44").
+std::uint64_t code_order(std::string_view code) {
+  std::uint64_t k = 0;
+  for (std::size_t i = 0; i < 12; ++i)
+    k = k * 11 + (i < code.size() ? static_cast<std::uint64_t>(code[i] - '0') + 1 : 0);
+  return k;
+}
+
+// The fields of a separated line as views. A line without quotes is cut where the separator
+// stands; one with quotes is read by split_fields and its fields kept in `owned`.
+void fields_of(std::string_view line, char sep, std::vector<std::string_view>& out,
+               std::deque<std::string>& owned) {
+  out.clear();
+  if (line.find('"') == std::string_view::npos) {
+    for (std::size_t start = 0;;) {
+      const std::size_t end = line.find(sep, start);
+      out.push_back(
+          line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+      if (end == std::string_view::npos) return;
+      start = end + 1;
+    }
+  }
+  for (std::string& f : split_fields(line, sep)) {
+    owned.push_back(std::move(f));
+    out.emplace_back(owned.back());
+  }
+}
+
+void words_of(std::string_view line, std::vector<Word>& out) {
+  out.clear();
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > start) out.push_back({line.substr(start, i - start), i});
+  }
+}
+
 }  // namespace
 
 TrialBalance read_trial_balance(std::string_view bytes) {
@@ -542,25 +620,53 @@ TrialBalance read_trial_balance(std::string_view bytes) {
     tb.problem = text::cp850("EL FICHERO ESTÁ VACÍO");
     return tb;
   }
-  int control = 0;
-  for (char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == 0) {
-      control = static_cast<int>(bytes.size());
-      break;
+  // A zero byte, or more than one control character in a hundred, and it is no text.
+  bool not_text = bytes.find('\0') != std::string_view::npos;
+  if (!not_text) {
+    auto control = [](unsigned char c) {
+      return c < 32 && c != '\n' && c != '\r' && c != '\t' && c != '\f' && c != 0x1A;
+    };
+    // Eight bytes at a time: only a word with a byte below 0x20 is looked at byte by byte.
+    std::size_t count = 0, i = 0;
+    for (std::uint64_t w; i + 8 <= bytes.size(); i += 8) {
+      std::memcpy(&w, bytes.data() + i, 8);
+      if (((w - 0x2020202020202020ULL) & ~w & 0x8080808080808080ULL) == 0) continue;
+      for (std::size_t k = i; k < i + 8; ++k)
+        count += control(static_cast<unsigned char>(bytes[k]));
     }
-    if (c < 32 && c != '\n' && c != '\r' && c != '\t' && c != '\f' && c != 0x1A) ++control;
+    for (; i < bytes.size(); ++i) count += control(static_cast<unsigned char>(bytes[i]));
+    not_text = count * 100 > bytes.size();
   }
-  if (control * 100 > static_cast<int>(bytes.size())) {
+  if (not_text) {
     tb.problem = text::cp850("EL FICHERO NO ES DE TEXTO");
     return tb;
   }
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   tb.encoding = detect_encoding(bytes);
-  std::string converted = to_cp850(bytes, tb.encoding);
-  std::replace(converted.begin(), converted.end(), '\f', ' ');
-  std::replace(converted.begin(), converted.end(), '\x1A', ' ');
-  const std::vector<std::string_view> lines = split_lines(converted);
+  // The lines are read in the file's own bytes when each character is one byte (ASCII, code page
+  // 850, the Windows code page: the separators, digits and blanks stand where they stand in code
+  // page 850), and only what the import keeps or tells is turned into code page 850. A UTF-8
+  // file, or one with page breaks or end-of-file marks (read as blanks), is converted first.
+  std::string converted;
+  std::string_view text = bytes;
+  bool windows = tb.encoding == Encoding::Windows1252;
+  if (tb.encoding == Encoding::Utf8 || bytes.find('\f') != std::string_view::npos ||
+      bytes.find('\x1A') != std::string_view::npos) {
+    converted = to_cp850(bytes, tb.encoding);
+    std::replace(converted.begin(), converted.end(), '\f', ' ');
+    std::replace(converted.begin(), converted.end(), '\x1A', ' ');
+    text = converted;
+    windows = false;
+  }
+  const auto& windows_bytes = windows_table();
+  auto decode = [&](std::string_view s) {
+    std::string out(s);
+    if (windows)
+      for (char& c : out) c = windows_bytes[static_cast<unsigned char>(c)];
+    return out;
+  };
+
+  const std::vector<std::string_view> lines = split_lines(text);
   tb.separator = detect_separator(lines);
   tb.decimal = detect_decimal(lines, tb.separator);
   const char sep = tb.separator;
@@ -570,46 +676,64 @@ TrialBalance read_trial_balance(std::string_view bytes) {
   std::vector<Role> header_fields;  // of every field of a separated header
   std::vector<RawLine> raw;
   raw.reserve(lines.size());
+  std::vector<Cents> amounts;  // of every account line, in turn
+  if (sep) amounts.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), sep)));
+  auto amount = [&tb](std::string_view t) {
+    return parse_amount(t, tb.decimal).value_or(kUnreadable);
+  };
+  std::deque<std::string> owned;  // unquoted fields
+  std::vector<std::string_view> fields;
+  std::vector<Word> line_words;
   std::vector<std::size_t> ends;  // fixed columns: where each amount column ends
   bool seen_account = false;
-  auto bad = [&tb](int number, std::string_view line, const char* reason) {
-    tb.bad.push_back({number, std::string(line), text::cp850(reason)});
+  auto bad = [&tb](int number, std::string decoded_line, const char* reason) {
+    tb.bad.push_back({number, std::move(decoded_line), text::cp850(reason)});
   };
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int number = static_cast<int>(i + 1);
     const std::string_view line = lines[i];
     if (text::trim(line).empty()) continue;
-    RawLine r{number, line, {}, {}, {}};
-    std::string first;
-    std::vector<std::string> rest;  // the fields after the first
+    std::string_view first;
     if (sep) {
-      rest = split_fields(line, sep);
-      first = std::string(text::trim(rest[0]));
-      rest.erase(rest.begin());
+      fields_of(line, sep, fields, owned);
+      first = text::trim(fields[0]);
     } else {
-      auto w = words(line);
-      first = std::string(w[0].text);
+      words_of(line, line_words);
+      if (line_words.empty()) continue;  // blanks and tabs only
+      first = line_words[0].text;
     }
     if (!all_digits(first)) {
-      if (is_total(first) || (!sep && is_total(line))) {
+      // Titles, headers and total lines are read in code page 850, as they are few.
+      const std::string cp_line = decode(line);
+      std::string cp_first;
+      std::vector<std::string> rest;  // the fields after the first
+      if (sep) {
+        rest = split_fields(cp_line, sep);
+        cp_first = std::string(text::trim(rest[0]));
+        rest.erase(rest.begin());
+      } else {
+        cp_first = std::string(words(cp_line)[0].text);
+      }
+      if (is_total(cp_first) || (!sep && is_total(cp_line))) {
         ++tb.totals;
         continue;
       }
-      if (!seen_account && is_header(line)) {
+      if (!seen_account && is_header(cp_line)) {
         // The last header before the accounts names the columns: a line that names two amount
         // columns, or the account's and one amount column (a title that speaks of balances is
         // none).
-        std::vector<Role> amounts, fields;
+        std::vector<Role> amounts, roles_of_fields;
         bool code = false;
         if (sep) {
-          for (const std::string& f : split_fields(line, sep)) fields.push_back(header_role(f));
-          for (Role ro : fields) {
+          for (const std::string& f : split_fields(cp_line, sep))
+            roles_of_fields.push_back(header_role(f));
+          for (Role ro : roles_of_fields) {
             if (amount_role(ro)) amounts.push_back(ro);
             code = code || ro == Role::Code;
           }
         } else {
           // "Saldo deudor" is one column: a word that qualifies a balance takes its place.
-          for (const Word& w : words(line)) {
+          for (const Word& w : words(cp_line)) {
             Role ro = header_role(w.text);
             const std::string u = plain_upper(w.text);
             if ((u == "DEUDOR" || u == "ACREEDOR" || u == "DEBE" || u == "HABER" ||
@@ -622,7 +746,7 @@ TrialBalance read_trial_balance(std::string_view bytes) {
         }
         if (amounts.size() >= 2 || (code && !amounts.empty())) {
           header_roles = std::move(amounts);
-          header_fields = std::move(fields);
+          header_fields = std::move(roles_of_fields);
         }
         ++tb.headings;
         continue;
@@ -636,7 +760,7 @@ TrialBalance read_trial_balance(std::string_view bytes) {
                        (looks_amount(text::trim(f)) && f.find_first_of(".,") != std::string::npos &&
                         parse_amount(f, tb.decimal));
       } else {
-        for (const Word& w : words(line))
+        for (const Word& w : words(cp_line))
           has_number = has_number || (looks_amount(w.text) &&
                                       w.text.find_first_of(".,") != std::string_view::npos);
       }
@@ -644,7 +768,7 @@ TrialBalance read_trial_balance(std::string_view bytes) {
         ++tb.headings;
         continue;
       }
-      bad(number, line, "no empieza por un número de cuenta");
+      bad(number, cp_line, "no empieza por un número de cuenta");
       continue;
     }
     if (first.size() < 3) {  // a group's total (one or two digits)
@@ -652,46 +776,50 @@ TrialBalance read_trial_balance(std::string_view bytes) {
       continue;
     }
     if (first.size() > 12) {
-      bad(number, line, "número de cuenta de más de 12 cifras");
+      bad(number, decode(line), "número de cuenta de más de 12 cifras");
       continue;
     }
     seen_account = true;
+    RawLine r;
+    r.number = number;
     r.code = first;
+    r.first = static_cast<std::uint32_t>(amounts.size());
     if (sep) {
       // Columns: as the header names them, else the name in the first field that is no amount.
-      std::size_t k = 0;
+      const std::size_t rest = fields.size() - 1;  // the fields after the first
+      auto field = [&fields](std::size_t f) { return text::trim(fields[f + 1]); };
       if (!header_fields.empty()) {
-        for (std::size_t f = 0; f < rest.size(); ++f) {
+        for (std::size_t f = 0; f < rest; ++f) {
           const Role ro = f + 1 < header_fields.size() ? header_fields[f + 1] : Role::Other;
+          const std::string_view t = field(f);
           if (ro == Role::Name)
-            r.name = std::string(text::trim(rest[f]));
+            r.name = t;
           else if (amount_role(ro))
-            r.amounts.push_back(std::string(text::trim(rest[f])));
-          else if (!text::trim(rest[f]).empty() && r.name.empty() &&
-                   !looks_amount(text::trim(rest[f])))
-            r.name = std::string(text::trim(rest[f]));
+            amounts.push_back(amount(t));
+          else if (!t.empty() && r.name.empty() && !looks_amount(t))
+            r.name = t;
         }
       } else {
-        if (k < rest.size() && !looks_amount(text::trim(rest[k])) && !text::trim(rest[k]).empty()) {
-          r.name = std::string(text::trim(rest[k]));
+        std::size_t k = 0;
+        if (k < rest && !looks_amount(field(k)) && !field(k).empty()) {
+          r.name = field(k);
           ++k;
-        } else if (k < rest.size() && text::trim(rest[k]).empty() && rest.size() > 1) {
+        } else if (k < rest && field(k).empty() && rest > 1) {
           ++k;  // an empty name
         }
-        for (; k < rest.size(); ++k) r.amounts.push_back(std::string(text::trim(rest[k])));
+        for (; k < rest; ++k) amounts.push_back(amount(field(k)));
         // A separator at the end of the line leaves an empty last field.
-        while (!r.amounts.empty() && r.amounts.back().empty() && line.back() == sep) {
-          r.amounts.pop_back();
-          break;
-        }
+        if (amounts.size() > r.first && field(rest - 1).empty() && line.back() == sep)
+          amounts.pop_back();
       }
+      r.count = static_cast<std::uint32_t>(amounts.size() - r.first);
     } else {
       // The amounts are placed once the columns are known; here only where figures end.
-      for (const Word& w : words(line))
+      for (const Word& w : line_words)
         if (looks_amount(w.text) && w.text.find_first_of(".,") != std::string_view::npos)
           ends.push_back(w.end);
     }
-    raw.push_back(std::move(r));
+    raw.push_back(r);
   }
 
   // Fixed columns: the amount columns end where most figures with decimals end (right-aligned
@@ -716,34 +844,38 @@ TrialBalance read_trial_balance(std::string_view bytes) {
       return columns.size();
     };
     // Each line's figures from the right, as long as they end at a column; the rest is the name.
+    std::vector<std::string_view> placed;
     for (RawLine& r : raw) {
-      const auto w = words(r.text);
-      std::vector<std::string> placed(columns.size());
+      const std::string_view line = lines[static_cast<std::size_t>(r.number - 1)];
+      words_of(line, line_words);
+      const auto& w = line_words;
+      placed.assign(columns.size(), std::string_view());
       std::size_t k = w.size();
       bool ok = true;
       while (k > 1 && looks_amount(w[k - 1].text)) {
         const std::size_t q = column_of(w[k - 1].end);
         if (q == columns.size()) break;
         if (!placed[q].empty()) ok = false;
-        placed[q] = std::string(w[k - 1].text);
+        placed[q] = w[k - 1].text;
         --k;
       }
       if (k > 1) {
-        const std::size_t from = w[1].text.data() - r.text.data();
-        r.name =
-            std::string(text::trim(std::string_view(r.text).substr(from, w[k - 1].end - from)));
+        const std::size_t from = w[1].text.data() - line.data();
+        r.name = text::trim(line.substr(from, w[k - 1].end - from));
       }
+      r.first = static_cast<std::uint32_t>(amounts.size());
       if (ok)
-        r.amounts = std::move(placed);
+        for (std::string_view t : placed) amounts.push_back(amount(t));
       else
-        r.amounts.assign(1, "?");  // told below as a line whose columns cannot be read
+        amounts.push_back(kUnreadable);  // told below as a line whose columns cannot be read
+      r.count = static_cast<std::uint32_t>(amounts.size() - r.first);
     }
   }
 
   std::size_t columns_count = sep ? 0 : columns.size();
   if (sep) {
     std::map<std::size_t, int> sizes;
-    for (const RawLine& r : raw) ++sizes[r.amounts.size()];
+    for (const RawLine& r : raw) ++sizes[r.count];
     int most = 0;
     for (auto [s, n] : sizes)
       if (n > most) {
@@ -766,128 +898,141 @@ TrialBalance read_trial_balance(std::string_view bytes) {
   tb.layout = *layout;
   tb.years = tb.layout == Layout::TwoYears ? 2 : 1;
 
-  // Second pass: the amounts.
-  std::vector<Account> read;
-  read.reserve(raw.size());
-  for (RawLine& r : raw) {
-    if (r.amounts.size() != roles.size()) {
-      bad(r.number, r.text, "no tiene las columnas de importes de las demás líneas");
+  // Second pass, in code order (and in the file's order for a code read twice, which is told
+  // at its second line): the amounts.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
+  order.reserve(raw.size());
+  for (std::size_t i = 0; i < raw.size(); ++i)
+    order.emplace_back(code_order(raw[i].code), static_cast<std::uint32_t>(i));
+  if (!std::is_sorted(order.begin(), order.end())) std::sort(order.begin(), order.end());
+  std::vector<Account> ordered;
+  ordered.reserve(raw.size());
+  std::uint64_t last_code = 0;
+  for (const auto& [code, index] : order) {
+    const RawLine& r = raw[index];
+    const std::string_view line = lines[static_cast<std::size_t>(r.number - 1)];
+    if (r.count != roles.size()) {
+      bad(r.number, decode(line), "no tiene las columnas de importes de las demás líneas");
       continue;
     }
-    Account a;
-    a.code = std::move(r.code);
-    a.name = std::move(r.name);
-    a.line = r.number;
-    Cents side_debit = 0, side_credit = 0, bal = 0, prev = 0;
+    Cents debit = 0, credit = 0, side_debit = 0, side_credit = 0, bal = 0, prev = 0;
     bool ok = true;
     for (std::size_t j = 0; j < roles.size() && ok; ++j) {
-      auto v = parse_amount(r.amounts[j], tb.decimal);
-      if (!v) {
+      const Cents v = amounts[r.first + j];
+      if (v == kUnreadable) {
         ok = false;
         break;
       }
       switch (roles[j]) {
         case Role::Debit:
-          a.debit = *v;
+          debit = v;
           break;
         case Role::Credit:
-          a.credit = *v;
+          credit = v;
           break;
         case Role::SideDebit:
-          side_debit = *v;
+          side_debit = v;
           break;
         case Role::SideCredit:
-          side_credit = *v;
+          side_credit = v;
           break;
         case Role::Balance:
         case Role::Current:
-          bal = *v;
+          bal = v;
           break;
         case Role::Previous:
-          prev = *v;
+          prev = v;
           break;
         default:
           break;
       }
     }
     if (!ok) {
-      bad(r.number, r.text, "importe que no se puede leer");
+      bad(r.number, decode(line), "importe que no se puede leer");
       continue;
     }
+    std::array<Cents, 2> balance{};
     switch (tb.layout) {
       case Layout::Balance:
-        a.balance[0] = bal;
+        balance[0] = bal;
         break;
       case Layout::TwoYears:
-        a.balance[0] = bal;
-        a.balance[1] = prev;
+        balance[0] = bal;
+        balance[1] = prev;
         break;
       case Layout::DebitCredit:
-        a.balance[0] = a.debit - a.credit;
+        balance[0] = debit - credit;
         break;
       case Layout::DebitCreditBalance:
-        a.balance[0] = a.debit - a.credit;
+        balance[0] = debit - credit;
         // A balance printed without its sign is taken by the sums' side.
-        if (bal != a.balance[0] && bal != -a.balance[0]) ok = false;
+        if (bal != balance[0] && bal != -balance[0]) ok = false;
         break;
       case Layout::DebitCreditSides:
-        a.balance[0] = side_debit - side_credit;
-        if (roles.size() == 4 && a.balance[0] != a.debit - a.credit) ok = false;
+        balance[0] = side_debit - side_credit;
+        if (roles.size() == 4 && balance[0] != debit - credit) ok = false;
         break;
     }
     if (!ok) {
-      bad(r.number, r.text, "el saldo no es la diferencia entre el debe y el haber");
+      bad(r.number, decode(line), "el saldo no es la diferencia entre el debe y el haber");
       continue;
     }
-    read.push_back(std::move(a));
-  }
-  // In code order; an account read twice is told at its second line.
-  std::stable_sort(read.begin(), read.end(),
-                   [](const Account& x, const Account& y) { return x.code < y.code; });
-  std::vector<Account*> ordered;
-  ordered.reserve(read.size());
-  for (Account& a : read) {
-    if (!ordered.empty() && ordered.back()->code == a.code) {
-      bad(a.line, lines[static_cast<std::size_t>(a.line - 1)], "cuenta repetida");
+    if (!ordered.empty() && code == last_code) {
+      bad(r.number, decode(line), "cuenta repetida");
       continue;
     }
-    ordered.push_back(&a);
+    last_code = code;
+    Account& a = ordered.emplace_back();
+    a.code = std::string(r.code);
+    a.name = decode(r.name);
+    a.line = r.number;
+    a.debit = debit;
+    a.credit = credit;
+    a.balance = balance;
   }
   std::sort(tb.bad.begin(), tb.bad.end(),
             [](const BadLine& x, const BadLine& y) { return x.number < y.number; });
 
   // Only the most detailed level of every branch is summed: a code that another one extends is
-  // a total line. In code order, a code's extensions come right after it.
-  std::unordered_map<std::string, std::array<Cents, 2>> parent_sum;
-  std::unordered_map<std::string, const Account*> parents;
+  // a total line. In code order, a code's extensions come right after it, so the total lines
+  // that hold an account are those still open when it comes.
+  struct Total {
+    std::size_t index;
+    std::array<Cents, 2> sum{};
+  };
+  std::vector<Total> totals;
+  std::vector<std::size_t> open;  // of `totals`, each a prefix of the next
+  std::vector<bool> parent(ordered.size());
   for (std::size_t i = 0; i < ordered.size(); ++i) {
-    const bool parent =
-        i + 1 < ordered.size() && ordered[i + 1]->code.rfind(ordered[i]->code, 0) == 0;
-    if (parent) {
-      parents[ordered[i]->code] = ordered[i];
-      parent_sum[ordered[i]->code] = {0, 0};
-      tb.parents.push_back(ordered[i]->code);
+    const std::string& code = ordered[i].code;
+    while (!open.empty() && !code.starts_with(ordered[totals[open.back()].index].code))
+      open.pop_back();
+    if (i + 1 < ordered.size() && ordered[i + 1].code.starts_with(code)) {
+      parent[i] = true;
+      tb.parents.push_back(code);
+      totals.push_back({i, {0, 0}});
+      open.push_back(totals.size() - 1);
+      continue;
+    }
+    for (std::size_t t : open) {
+      totals[t].sum[0] += ordered[i].balance[0];
+      totals[t].sum[1] += ordered[i].balance[1];
     }
   }
-  tb.accounts.reserve(ordered.size());
-  for (Account* a : ordered) {
-    if (!parents.empty() && parents.count(a->code)) continue;
-    for (std::size_t len = 3; !parent_sum.empty() && len < a->code.size(); ++len) {
-      auto it = parent_sum.find(a->code.substr(0, len));
-      if (it == parent_sum.end()) continue;
-      it->second[0] += a->balance[0];
-      it->second[1] += a->balance[1];
-    }
-    tb.accounts.push_back(std::move(*a));
-  }
-  for (const std::string& code : tb.parents) {
-    const Account& p = *parents[code];
-    const auto& s = parent_sum[code];
-    if (p.balance[0] != s[0] || (tb.years == 2 && p.balance[1] != s[1]))
-      tb.notes.push_back(text::cp850("El total de la cuenta ") + code + " (" +
+  for (const Total& t : totals) {
+    const Account& p = ordered[t.index];
+    if (p.balance[0] != t.sum[0] || (tb.years == 2 && p.balance[1] != t.sum[1]))
+      tb.notes.push_back(text::cp850("El total de la cuenta ") + p.code + " (" +
                          cents_text(p.balance[0]) +
-                         text::cp850(") no es la suma de sus subcuentas (") + cents_text(s[0]) +
+                         text::cp850(") no es la suma de sus subcuentas (") + cents_text(t.sum[0]) +
                          text::cp850("): se toman las subcuentas"));
+  }
+  if (totals.empty()) {
+    tb.accounts = std::move(ordered);
+  } else {
+    tb.accounts.reserve(ordered.size() - totals.size());
+    for (std::size_t i = 0; i < ordered.size(); ++i)
+      if (!parent[i]) tb.accounts.push_back(std::move(ordered[i]));
   }
   for (const Account& a : tb.accounts) {
     if (tb.layout == Layout::DebitCredit || tb.layout == Layout::DebitCreditBalance ||
@@ -941,64 +1086,133 @@ OfficeMap read_office_map(std::string_view bytes) {
 
 namespace {
 
-// A prefix of up to 18 digits as a number that keeps its length ("43" and "043" differ).
-std::uint64_t prefix_key(std::string_view digits) {
-  std::uint64_t k = 0;
-  for (char c : digits) k = k * 10 + static_cast<std::uint64_t>(c - '0');
-  return k * 32 + digits.size();
-}
+// Account prefixes as a tree of digits, for the longest-prefix search: each node the nodes of
+// the next digit, and what a prefix ending there leads to (-1: nothing).
+class PrefixTree {
+ public:
+  PrefixTree() : nodes_(1) {}
+  // What `digits` leads to, made on the way.
+  std::int32_t& at(std::string_view digits) {
+    std::size_t n = 0;
+    for (char c : digits) {
+      const auto d = static_cast<std::size_t>(c - '0');
+      if (nodes_[n].next[d] < 0) {
+        nodes_[n].next[d] = static_cast<std::int32_t>(nodes_.size());
+        nodes_.emplace_back();
+      }
+      n = static_cast<std::size_t>(nodes_[n].next[d]);
+    }
+    return nodes_[n].value;
+  }
+  // What the longest prefix of `code` of at least `shortest` digits leads to, or -1.
+  std::int32_t longest(std::string_view code, std::size_t shortest) const {
+    std::int32_t found = shortest == 0 ? nodes_[0].value : -1;
+    std::size_t n = 0;
+    for (std::size_t len = 1; len <= code.size(); ++len) {
+      const auto d = static_cast<unsigned>(code[len - 1] - '0');
+      if (d > 9 || nodes_[n].next[d] < 0) break;
+      n = static_cast<std::size_t>(nodes_[n].next[d]);
+      if (len >= shortest && nodes_[n].value >= 0) found = nodes_[n].value;
+    }
+    return found;
+  }
 
-// The chart's rows by prefix, for the longest-prefix search.
-const std::unordered_map<std::uint64_t, std::vector<const ChartRow*>>& chart_index() {
-  static const auto index = [] {
-    std::unordered_map<std::uint64_t, std::vector<const ChartRow*>> m;
-    for (const ChartRow& r : chart()) m[prefix_key(r.prefix)].push_back(&r);
-    return m;
+ private:
+  struct Node {
+    std::array<std::int32_t, 10> next;
+    std::int32_t value = -1;
+    Node() { next.fill(-1); }
+  };
+  std::vector<Node> nodes_;
+};
+
+// The chart's rows by prefix: the tree leads to the rows of one prefix, in the table's order.
+struct ChartIndex {
+  PrefixTree tree;
+  std::vector<std::vector<const ChartRow*>> rows;
+};
+
+const ChartIndex& chart_index() {
+  static const ChartIndex index = [] {
+    ChartIndex ix;
+    for (const ChartRow& r : chart()) {
+      std::int32_t& at = ix.tree.at(r.prefix);
+      if (at < 0) {
+        at = static_cast<std::int32_t>(ix.rows.size());
+        ix.rows.emplace_back();
+      }
+      ix.rows[static_cast<std::size_t>(at)].push_back(&r);
+    }
+    return ix;
   }();
   return index;
 }
 
+// The row of the longest prefix of two to twelve digits the table has for the code, by the
+// balance's side when the prefix's rows go by it.
 const ChartRow* chart_row(const std::string& code, Cents balance) {
-  const auto& index = chart_index();
-  // The keys of every prefix of the code, shortest first.
-  std::uint64_t keys[13] = {};
-  std::uint64_t k = 0;
-  const std::size_t n = std::min<std::size_t>(code.size(), 12);
-  for (std::size_t len = 1; len <= n; ++len) {
-    k = k * 10 + static_cast<std::uint64_t>(code[len - 1] - '0');
-    keys[len] = k * 32 + len;
-  }
-  for (std::size_t len = n; len >= 2; --len) {
-    auto it = index.find(keys[len]);
-    if (it == index.end()) continue;
-    for (const ChartRow* r : it->second) {
-      if (r->side == Side::OnlyDebit && balance < 0) continue;
-      if (r->side == Side::OnlyCredit && balance > 0) continue;
-      return r;
-    }
-    return nullptr;
+  const ChartIndex& index = chart_index();
+  const std::int32_t at = index.tree.longest(
+      std::string_view(code).substr(0, std::min<std::size_t>(code.size(), 12)), 2);
+  if (at < 0) return nullptr;
+  for (const ChartRow* r : index.rows[static_cast<std::size_t>(at)]) {
+    if (r->side == Side::OnlyDebit && balance < 0) continue;
+    if (r->side == Side::OnlyCredit && balance > 0) continue;
+    return r;
   }
   return nullptr;
 }
+
+// The office map's entry of the longest prefix of the code (the first of equal ones), or none.
+class OfficeIndex {
+ public:
+  explicit OfficeIndex(const OfficeMap& office) : office_(office) {
+    for (std::size_t i = 0; i < office.entries.size(); ++i) {
+      const std::string& p = office.entries[i].prefix;
+      if (!p.empty() && !all_digits(p)) {
+        by_scan_ = true;  // a prefix of other characters than digits: searched entry by entry
+        return;
+      }
+      std::int32_t& at = tree_.at(p);
+      if (at < 0) at = static_cast<std::int32_t>(i);
+    }
+  }
+  const OfficeEntry* find(const std::string& code) const {
+    if (office_.entries.empty()) return nullptr;
+    if (by_scan_) {
+      const OfficeEntry* best = nullptr;
+      for (const OfficeEntry& e : office_.entries)
+        if (code.starts_with(e.prefix) && (!best || e.prefix.size() > best->prefix.size()))
+          best = &e;
+      return best;
+    }
+    const std::int32_t at = tree_.longest(code, 0);
+    return at < 0 ? nullptr : &office_.entries[static_cast<std::size_t>(at)];
+  }
+
+ private:
+  const OfficeMap& office_;
+  PrefixTree tree_;
+  bool by_scan_ = false;
+};
 
 }  // namespace
 
 YearFigures place_accounts(const std::vector<Account>& accounts, int year,
                            const OfficeMap& office) {
   YearFigures y;
+  y.placed.reserve(accounts.size());
+  const OfficeIndex office_index(office);
   for (const Account& a : accounts) {
     const Cents b = a.balance[year];
     if (a.code[0] == '6' || a.code[0] == '7') {
       y.group67 += b;
       if (b != 0) ++y.accounts67;
     }
-    if (a.code.rfind("129", 0) == 0) y.account129 += b;
+    if (a.code.starts_with("129")) y.account129 += b;
     if (b == 0) continue;
     Placed p{a.code, a.name, b, {}, false, false, nullptr};
-    const OfficeEntry* best = nullptr;
-    for (const OfficeEntry& e : office.entries)
-      if (a.code.rfind(e.prefix, 0) == 0 && (!best || e.prefix.size() > best->prefix.size()))
-        best = &e;
+    const OfficeEntry* best = office_index.find(a.code);
     p.row = chart_row(a.code, b);
     if (best) {
       p.slot = best->slot;
@@ -1045,21 +1259,29 @@ Checks check_year(const YearFigures& y, Cents debits, Cents credits) {
 
 Import prepare_import(const Source& current, const std::optional<Source>& previous,
                       std::string_view office_map) {
+  return prepare_import(current.name, read_trial_balance(current.bytes), previous, office_map);
+}
+
+Import prepare_import(const std::string& current_name, TrialBalance current,
+                      const std::optional<Source>& previous, std::string_view office_map) {
+  // The files stay where they are once read: the placed accounts speak of their accounts.
+  static_assert(std::is_nothrow_move_constructible_v<TrialBalance>);
   Import im;
+  im.files.reserve(2);
   im.office = read_office_map(office_map);
   for (const BadLine& b : im.office.bad)
     im.refusals.push_back("CUENTAS.TXT " + text::cp850("línea ") + std::to_string(b.number) + ": " +
                           b.reason);
-  auto take = [&im](const Source& s, int year) {
-    im.names.push_back(s.name);
-    im.files.push_back(read_trial_balance(s.bytes));
+  auto take = [&im](const std::string& name, TrialBalance read, int year) {
+    im.names.push_back(name);
+    im.files.push_back(std::move(read));
     const TrialBalance& tb = im.files.back();
     if (!tb.problem.empty()) {
-      im.refusals.push_back(s.name + ": " + tb.problem);
+      im.refusals.push_back(name + ": " + tb.problem);
       return;
     }
     if (!tb.bad.empty())
-      im.refusals.push_back(s.name + ": " + std::to_string(tb.bad.size()) +
+      im.refusals.push_back(name + ": " + std::to_string(tb.bad.size()) +
                             text::cp850(tb.bad.size() == 1 ? " LÍNEA NO SE PUEDE LEER"
                                                            : " LÍNEAS NO SE PUEDEN LEER"));
     for (int k = 0; k < tb.years && year + k < 2; ++k) {
@@ -1091,8 +1313,8 @@ Import prepare_import(const Source& current, const std::optional<Source>& previo
       im.years[year + k] = std::move(y);
     }
   };
-  take(current, 0);
-  if (previous && !im.years[1]) take(*previous, 1);
+  take(current_name, std::move(current), 0);
+  if (previous && !im.years[1]) take(previous->name, read_trial_balance(previous->bytes), 1);
   return im;
 }
 

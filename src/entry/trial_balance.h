@@ -120,8 +120,11 @@ OfficeMap read_office_map(std::string_view bytes);
 
 // ---- Placing the accounts ------------------------------------------------------------------
 
+// The name is that of the account placed, not a copy: the accounts given to place_accounts
+// must outlive what it returns (an Import holds both).
 struct Placed {
-  std::string code, name;
+  std::string code;
+  std::string_view name;
   Cents balance = 0;              // debit minus credit
   Slot slot;                      // none: no line takes it
   bool office = false;            // placed by the office's map
@@ -160,7 +163,14 @@ struct Source {
   std::string bytes;
 };
 
+// The years' placed accounts speak of the accounts of `files`: an import is moved, never copied.
 struct Import {
+  Import() = default;
+  Import(Import&&) = default;
+  Import& operator=(Import&&) = default;
+  Import(const Import&) = delete;
+  Import& operator=(const Import&) = delete;
+
   std::array<std::optional<YearFigures>, 2> years;  // current, previous; none: kept as stored
   std::array<Checks, 2> checks;
   std::vector<std::string> refusals;  // why nothing may be stored (code page 850)
@@ -174,6 +184,10 @@ struct Import {
 // one is given, and the office's map (empty when there is none).
 Import prepare_import(const Source& current, const std::optional<Source>& previous,
                       std::string_view office_map);
+// The same with the current year's file already read (the screen reads it first to know
+// whether it holds both years).
+Import prepare_import(const std::string& current_name, TrialBalance current,
+                      const std::optional<Source>& previous, std::string_view office_map);
 
 // The lines of the preview, 78 characters at most, code page 850.
 std::vector<std::string> preview_lines(const Import& import, const store::WorkingSet& stored);

@@ -216,7 +216,7 @@ void IMPORBAL(shell::Context& ctx) {
   if (!current) return;
   std::optional<trial::Source> previous;
   // A file of one year: the previous year may come from a second file.
-  const trial::TrialBalance first_read = trial::read_trial_balance(current->bytes);
+  trial::TrialBalance first_read = trial::read_trial_balance(current->bytes);
   if (first_read.problem.empty() && first_read.years == 1 &&
       ask(ctx, "¿ IMPORTAR EL EJERCICIO 2021 DE OTRO FICHERO ?  [ ]  [+] Sí / [-] No", "-", "+-") ==
           "+") {
@@ -238,7 +238,8 @@ void IMPORBAL(shell::Context& ctx) {
     office = std::move(*bytes);
   }
 
-  const trial::Import im = trial::prepare_import(*current, previous, office);
+  const trial::Import im =
+      trial::prepare_import(current->name, std::move(first_read), previous, office);
   background(ctx);
   if (!show_preview(ctx, trial::preview_lines(im, ctx.ws))) return;
   if (!im.storable()) {

@@ -235,6 +235,28 @@ TEST(TrialBalanceReading, ThreeEncodingsAndFourStylesGiveTheSameLines) {
   EXPECT_EQ(it->name, text::cp850("Aplicaciones informáticas"));
 }
 
+TEST(TrialBalanceReading, NamesAndUnreadableLinesOfTheWindowsCodePageComeOutInCodePage850) {
+  // The same lines as they stand and with a page break before the header (read as a blank): the
+  // account's name and the text of the line that cannot be read are told in code page 850.
+  const std::string utf8 =
+      "Cuenta;Título;Debe;Haber\r\n"
+      "5700001;Caja de la compañía;1.000,00;0,00\r\n"
+      "1000001;Capital señalado;0,00;1.000,0x\r\n";
+  for (const std::string& file :
+       {testing_trial::to_windows(utf8), testing_trial::to_windows("\f" + utf8)}) {
+    SCOPED_TRACE(file);
+    const TrialBalance tb = read_trial_balance(file);
+    ASSERT_TRUE(tb.problem.empty()) << tb.problem;
+    EXPECT_EQ(tb.encoding, Encoding::Windows1252);
+    EXPECT_EQ(tb.headings, 1);
+    ASSERT_EQ(tb.accounts.size(), 1u);
+    EXPECT_EQ(tb.accounts[0].name, text::cp850("Caja de la compañía"));
+    ASSERT_EQ(tb.bad.size(), 1u);
+    EXPECT_EQ(tb.bad[0].number, 3);
+    EXPECT_EQ(tb.bad[0].text, text::cp850("1000001;Capital señalado;0,00;1.000,0x"));
+  }
+}
+
 TEST(TrialBalanceReading, TheWholeProgramTestImportsTheSameFileInTheWindowsCodePage) {
   std::ifstream in(std::string(DORVANE_SOURCE_DIR) + "/tests/e2e/data/BALANCE_2022.CSV",
                    std::ios::binary);
@@ -385,6 +407,26 @@ TEST(TrialBalanceReading, WhatCannotBeImportedIsRefusedWithItsReason) {
   ASSERT_EQ(bad.files[0].bad.size(), 1u);
   EXPECT_EQ(bad.files[0].bad[0].number, 3);
   EXPECT_EQ(bad.files[0].bad[0].text, "1000001;Capital;0,00;1.000,0x");
+}
+
+TEST(TrialBalanceReading, ALineOfBlanksAndATabInFixedColumnsIsPassedOverAsEmpty) {
+  // Debit and credit right-aligned to end at columns 33 and 45; the middle line holds no word.
+  const std::string file =
+      "5720001  Banco           1.000,00        0,00\r\n"
+      "   \t  \r\n"
+      "1000001  Capital             0,00    1.000,00\r\n";
+  const TrialBalance tb = read_trial_balance(file);
+  ASSERT_TRUE(tb.problem.empty()) << tb.problem;
+  EXPECT_EQ(tb.separator, 0);
+  EXPECT_EQ(tb.layout, Layout::DebitCredit);
+  EXPECT_TRUE(tb.bad.empty());
+  ASSERT_EQ(tb.accounts.size(), 2u);
+  // In code order: 1000001 0,00 - 1.000,00; 5720001 1.000,00 - 0,00.
+  EXPECT_EQ(tb.accounts[0].code, "1000001");
+  EXPECT_EQ(tb.accounts[0].balance[0], -100000);
+  EXPECT_EQ(tb.accounts[1].code, "5720001");
+  EXPECT_EQ(tb.accounts[1].name, "Banco");
+  EXPECT_EQ(tb.accounts[1].balance[0], 100000);
 }
 
 TEST(TrialBalanceReading, UnmappedAccountsAreListedAndAnEarlierResultGoesToEarlierYears) {
