@@ -137,9 +137,10 @@ void BM_BatchCheckOfTheOffice(benchmark::State& state) { run(state, '1'); }
 BENCHMARK(BM_BatchCheckOfTheOffice)->Unit(benchmark::kMillisecond);
 
 // The same, each company reserved, its internet file built, checked field by field against
-// the agency's design, written whole and synced, and the company given back.
+// the agency's design, written whole and synced, and the company given back. The files are
+// written on threads of their own: the CPU time is the whole process's.
 void BM_BatchInternetFilesOfTheOffice(benchmark::State& state) { run(state, '2'); }
-BENCHMARK(BM_BatchInternetFilesOfTheOffice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchInternetFilesOfTheOffice)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The floor: the three tables read once from the first byte to the last.
 void BM_ReadTheTablesOnce(benchmark::State& state) {

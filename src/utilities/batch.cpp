@@ -4,8 +4,14 @@
 
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "console/keys.h"
 #include "core/cp850.h"
@@ -169,39 +175,141 @@ std::string refusal(const std::vector<Finding>& findings, bool with_warnings) {
   return {};
 }
 
-// The internet file of the open company, written as "P " writes it.
-std::string write_internet_file(shell::Context& ctx, output::ret::Company& company) {
+// The writing of one company's files: run on the writer's thread, it gives the reason they
+// were not written, or nothing. It touches no table and nothing of the context: only the
+// bytes and paths it holds.
+using Writing = std::function<std::string()>;
+
+// The writers: each company's files, built whole in memory, are written (created exclusively
+// beside their target, synced, renamed into place) on threads of their own while the batch
+// reads and checks the next companies, so that the waits of the disk overlap with that work
+// and with each other. The batch asks for a company's outcome before it marks the company.
+class Writers {
+ public:
+  explicit Writers(int threads) {
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
+  }
+  ~Writers() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      closing_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+  Writers(const Writers&) = delete;
+  Writers& operator=(const Writers&) = delete;
+
+  // Hands over the writing of the company of entry `id`.
+  void start(std::size_t id, Writing writing) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      queue_.emplace_back(id, std::move(writing));
+    }
+    work_.notify_one();
+  }
+  // The outcome of the writing of entry `id` (the reason it failed, or empty): waited for
+  // when `wait`, else nothing while it is not done.
+  std::optional<std::string> outcome(std::size_t id, bool wait) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (wait) done_.wait(lock, [&] { return finished_.count(id) != 0; });
+    const auto it = finished_.find(id);
+    if (it == finished_.end()) return std::nullopt;
+    std::string reason = std::move(it->second);
+    finished_.erase(it);
+    return reason;
+  }
+
+ private:
+  void run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      work_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      auto [id, writing] = std::move(queue_.front());
+      queue_.pop_front();
+      lock.unlock();
+      std::string reason;
+      try {
+        reason = writing();
+      } catch (const std::exception& e) {
+        reason = e.what();
+      }
+      lock.lock();
+      finished_[id] = std::move(reason);
+      done_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable work_, done_;
+  std::deque<std::pair<std::size_t, Writing>> queue_;
+  std::map<std::size_t, std::string> finished_;
+  bool closing_ = false;
+  std::vector<std::thread> threads_;  // last: started once the rest is ready
+};
+
+// How many threads write, and how many companies the batch holds at most while their files
+// are written: a few writes at once keep the disk busy; each company held stays reserved
+// until its files are in place.
+constexpr int kWriterThreads = 4;
+constexpr std::size_t kHeldAtMost = 16;
+
+// The internet file of the open company, built as "P " builds it; its writing as "P "
+// writes it. A file that cannot be built gives the reason instead.
+std::string internet_file(shell::Context& ctx, output::ret::Company& company, Writing& writing) {
   const int number = company.number;
   company.today = ctx.MFECHA;
   company.page_list = std::string(output::ret::kPageList);
   company.reference = ctx.mem.text("MMEMREFER") == "+";
   company.logical_path = review::logical_path(number);
-  const xbase::Result<std::string> file = output::ret::F_CREAFICH(company, output::ret::kPageList);
+  xbase::Result<std::string> file = output::ret::F_CREAFICH(company, output::ret::kPageList);
   if (!file) return file.error();
-  const std::string path = review::internet_folder(ctx) + "/" + output::ret::file_name(number);
-  if (const xbase::Status written = output::ret::write_whole(path, file.value()); !written) return written.reason();
+  writing = [path = review::internet_folder(ctx) + "/" + output::ret::file_name(number),
+             bytes = std::move(file.value())]() -> std::string {
+    if (const xbase::Status written = output::ret::write_whole(path, bytes); !written) return written.reason();
+    return {};
+  };
   return {};
 }
 
-// The three files of the deposit of the open company, written as the deposit step writes
-// them; the viewer is not opened on them.
-std::string write_deposit_files(shell::Context& ctx, int number, char kind) {
-  const review::accounts::DepositFiles files = review::accounts::deposit_files(ctx, kind);
-  const std::pair<std::string, const std::string*> targets[] = {
-      {review::accounts::deposit_xml_path(ctx, number), &files.xml},
-      {review::accounts::notes_path(ctx, number), &files.notes},
-      {review::accounts::certificate_path(ctx, number), &files.certificate}};
-  for (const auto& [path, bytes] : targets) {
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    if (const xbase::Status written = output::ret::write_whole(path, *bytes); !written)
-      return shell::shown_path(ctx, path) + ": " + written.reason();
-  }
-  return {};
+// The three files of the deposit of the open company, built as the deposit step builds them;
+// their writing as it writes them. The viewer is not opened on them.
+Writing deposit_files(shell::Context& ctx, int number, char kind) {
+  review::accounts::DepositFiles files = review::accounts::deposit_files(ctx, kind);
+  struct Target {
+    std::string path, shown, bytes;
+  };
+  std::vector<Target> targets;
+  for (auto [path, bytes] : {std::pair{review::accounts::deposit_xml_path(ctx, number), &files.xml},
+                             std::pair{review::accounts::notes_path(ctx, number), &files.notes},
+                             std::pair{review::accounts::certificate_path(ctx, number), &files.certificate}})
+    targets.push_back({path, shell::shown_path(ctx, path), std::move(*bytes)});
+  return [targets = std::move(targets)]() -> std::string {
+    for (const Target& t : targets) {
+      std::error_code ignored;
+      std::filesystem::create_directories(std::filesystem::path(t.path).parent_path(), ignored);
+      if (const xbase::Status written = output::ret::write_whole(t.path, t.bytes); !written)
+        return t.shown + ": " + written.reason();
+    }
+    return {};
+  };
 }
 
-// One company of the request; the entry says what became of it.
-BatchEntry do_company(shell::Context& ctx, Snapshot& snapshot, const BatchRequest& request, const Candidate& c) {
+// A company this workstation holds while its files are written: its entry in the report, its
+// register record, and the writing of its files (empty when nothing is written).
+struct Held {
+  std::size_t entry;
+  std::uint32_t recno;
+  Writing writing;
+  bool handed = false;  // the writing is with the writer
+};
+
+// One company of the request; the entry says what became of it. A company whose files are
+// to be written is reserved, read, checked and its files built; it is then given back as
+// `held`, still reserved, its files not yet written.
+BatchEntry do_company(shell::Context& ctx, Snapshot& snapshot, const BatchRequest& request, const Candidate& c,
+                      std::optional<Held>& held) {
   BatchEntry e{c.row.number, c.row.name, {}, false, {}};
   const bool finished_return = c.row.estado == "- " || c.row.estado == "+ ";
   const bool finished_accounts = c.row.cuenta != "  " && c.row.memoria != "  ";
@@ -225,6 +333,7 @@ BatchEntry do_company(shell::Context& ctx, Snapshot& snapshot, const BatchReques
     e.skipped = cp("EMPRESA RESERVADA EN OTRO PUESTO");
     return e;
   }
+  Writing writing;
   try {
     output::ret::Company company = open_company(ctx, snapshot, c);
     if (request.work == '3')
@@ -233,28 +342,51 @@ BatchEntry do_company(shell::Context& ctx, Snapshot& snapshot, const BatchReques
       e.findings = output::ret::check_company(company);
     if (writes) {
       e.skipped = refusal(e.findings, request.with_warnings);
-      if (e.skipped.empty())
-        e.skipped = request.work == '2' ? write_internet_file(ctx, company)
-                                        : write_deposit_files(ctx, c.row.number, request.deposit_kind);
-      e.written = e.skipped.empty();
+      if (e.skipped.empty()) {
+        if (request.work == '2') e.skipped = internet_file(ctx, company, writing);
+        else writing = deposit_files(ctx, c.row.number, request.deposit_kind);
+      }
     }
   } catch (const store::ReadFailed& failed) {
     e.skipped = cp("NO SE PUEDE LEER: ") + failed.status.reason();
   }
-  if (!writes) return e;
-  // The written company marked as "P " and the deposit step mark it, then given back.
+  if (writes) held = Held{0, c.recno, std::move(writing), false};
+  return e;
+}
+
+// The company held, its files written (or not): marked as "P " and the deposit step mark the
+// written ones, then given back.
+void give_back(shell::Context& ctx, const BatchRequest& request, const Held& held, BatchEntry& e) {
   const char* mark = request.mark_printed ? "+ " : "- ";
+  // The reservation is cleared on the register record the context names.
+  const double open = ctx.MREGISLIS;
+  ctx.MREGISLIS = held.recno;
   shell::retry_until_done(ctx, "NO SE PUEDE GRABAR LA EMPRESA EN", "SOCEMPRE.DBF", [&] {
     xbase::Status s;
     if (e.written) {
       store::Sections sections = ctx.sections();
-      s = request.work == '2' ? sections.set_status(c.recno, {mark, nullptr, nullptr})
-                              : sections.set_status(c.recno, {nullptr, mark, mark});
+      s = request.work == '2' ? sections.set_status(held.recno, {mark, nullptr, nullptr})
+                              : sections.set_status(held.recno, {nullptr, mark, mark});
       if (s) s = sections.commit();
     }
     return s ? shell::clear_reservation(ctx) : s;
   });
-  return e;
+  ctx.MREGISLIS = open;
+}
+
+// A company held: the outcome of its files taken from the writers (waited for when `wait`;
+// false when it is not done yet), then the company marked and given back.
+bool settle(shell::Context& ctx, const BatchRequest& request, Writers& writers, const Held& held,
+            std::vector<BatchEntry>& entries, bool wait) {
+  BatchEntry& e = entries[held.entry];
+  if (held.handed) {
+    std::optional<std::string> reason = writers.outcome(held.entry, wait);
+    if (!reason) return false;
+    e.skipped = std::move(*reason);
+    e.written = e.skipped.empty();
+  }
+  give_back(ctx, request, held, e);
+  return true;
 }
 
 std::string count(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
@@ -285,13 +417,31 @@ BatchReport run_batch(shell::Context& ctx, const BatchRequest& request, const st
   report.total = static_cast<int>(range.size());
   const OpenCompany open(ctx);
   Snapshot snapshot(ctx);
+  // Each company's files are written while the next ones are read, checked and built: a
+  // company stays held until its files are in place, then it is marked and given back, in
+  // the order of the range.
+  std::optional<Writers> writers;
+  if (request.work != '1') writers.emplace(kWriterThreads);
+  std::deque<Held> held;
   for (std::size_t i = 0; i < range.size(); ++i) {
     if (!go_on(static_cast<int>(i) + 1, report.total, range[i].row.number)) {
       report.stopped = true;
       break;
     }
-    report.entries.push_back(do_company(ctx, snapshot, request, range[i]));
+    std::optional<Held> company;
+    report.entries.push_back(do_company(ctx, snapshot, request, range[i], company));
+    if (company) {
+      company->entry = report.entries.size() - 1;
+      if (company->writing) {
+        writers->start(company->entry, std::move(company->writing));
+        company->handed = true;
+      }
+      held.push_back(std::move(*company));
+    }
+    while (!held.empty() && settle(ctx, request, *writers, held.front(), report.entries, held.size() > kHeldAtMost))
+      held.pop_front();
   }
+  for (; !held.empty(); held.pop_front()) settle(ctx, request, *writers, held.front(), report.entries, true);
   open.restore(ctx);
   return report;
 }

@@ -272,6 +272,32 @@ TEST(Batch, WarningsAcceptedWriteTheirFilesAndSayItMarkedPending) {
   EXPECT_EQ(o.codes(4), "- - -   ");
 }
 
+// The files are written while the batch goes on to the next companies: a file that cannot
+// be put in place (a folder stands where company 1's file goes) leaves its company unmarked
+// and given back, with the reason, and no temporary file behind; company 4 is written and
+// marked as usual.
+TEST(Batch, AFileThatCannotBeWrittenLeavesItsCompanyUnmarked) {
+  Office o;
+  fs::create_directories(o.aeat / "20022001.SOC");
+  BatchRequest r;
+  r.work = '2';
+  r.with_warnings = true;
+  r.mark_printed = true;
+  const utilities::BatchReport report = run(o, r);
+  ASSERT_EQ(report.entries.size(), 5u);
+  EXPECT_FALSE(report.entries[0].written);
+  EXPECT_NE(text::utf8(report.entries[0].skipped).find("no se puede escribir"), std::string::npos)
+      << text::utf8(report.entries[0].skipped);
+  EXPECT_TRUE(report.entries[3].written);
+  EXPECT_EQ(o.codes(1), "- - -   ");
+  EXPECT_EQ(o.codes(4), "+ - -   ");
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(o.aeat)) files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"20022001.SOC", "20022004.SOC"}));
+  EXPECT_TRUE(fs::is_directory(o.aeat / "20022001.SOC"));
+}
+
 TEST(Batch, WithoutTheAgencysFolderNothingIsDone) {
   Office o;
   fs::remove_all(o.root / "AEAT");

@@ -11,17 +11,47 @@ namespace output::ret {
 
 namespace {
 
+// The usual stored figure, "[-]digits[.digits]" with at most 15 digits, as the whole number
+// of its digits divided by the power of ten of its decimals: both exact in a double, so the
+// division gives the double nearest the written figure, which is what the general reading
+// gives, at a fraction of its cost (a company has thousands of values). False for anything
+// else.
+bool plain_amount(std::string_view t, double& x) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t i = 0;
+  const bool negative = !t.empty() && t[0] == '-';
+  if (negative) ++i;
+  long long digits = 0;
+  int count = 0, decimals = -1;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c == '.' && decimals < 0) {
+      decimals = 0;
+      continue;
+    }
+    if (c < '0' || c > '9' || ++count > 15) return false;
+    digits = digits * 10 + (c - '0');
+    if (decimals >= 0) ++decimals;
+  }
+  if (count == 0) return false;
+  x = static_cast<double>(digits) / kPowers[decimals < 0 ? 0 : decimals];
+  if (negative) x = -x;
+  return true;
+}
+
 double stored_amount(std::string_view field) {
   const std::string_view t = text::trim(field);
   double x = 0;
-  if (t.empty() || std::from_chars(t.data(), t.data() + t.size(), x).ec != std::errc()) return 0;
+  if (t.empty()) return 0;
+  if (!plain_amount(t, x) && std::from_chars(t.data(), t.data() + t.size(), x).ec != std::errc()) return 0;
   return x == 0 ? 0 : x;  // no negative zero
 }
 
 }  // namespace
 
 double Company::value(std::string_view code, int n, int record) const {
-  auto it = data.find(std::string(code));
+  auto it = data.find(code);
   if (it == data.end() || record < 1 || record > static_cast<int>(it->second.size())) return 0;
   const store::Values& v = it->second[record - 1];
   return n >= 1 && n <= static_cast<int>(v.size()) ? v[n - 1] : 0;
@@ -36,12 +66,12 @@ std::string Company::text(std::string_view code, int from, int to, int record) c
 
 const std::vector<std::string>& Company::records(std::string_view code) const {
   static const std::vector<std::string> none;
-  auto it = texts.find(std::string(code));
+  auto it = texts.find(code);
   return it == texts.end() ? none : it->second;
 }
 
 std::string Company::field(std::string_view name) const {
-  auto it = fields.find(std::string(name));
+  auto it = fields.find(name);
   return it == fields.end() ? std::string() : it->second;
 }
 

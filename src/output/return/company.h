@@ -6,6 +6,7 @@
 //
 // A section that does not exist reads as zeros (values) or blanks (text positions).
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -22,11 +23,13 @@ struct Company {
   store::WorkingSet ws;
   // The register record's fields (NIF, NOMBRE, PERIODO, CNAE, TELEFONO, ..., the status codes
   // ESTADO, CUENTA and MEMORIA), as stored.
-  std::map<std::string, std::string> fields;
+  std::map<std::string, std::string, std::less<>> fields;
   value::Date perini, perfin;
   value::Date today;  // the day's date the program started with
-  std::map<std::string, std::vector<store::Values>> data;   // DATOS sections
-  std::map<std::string, std::vector<std::string>> texts;    // CARAC sections
+  // Looked up by a code or a name as it is given, without a copy of it (the pages read
+  // thousands of values).
+  std::map<std::string, std::vector<store::Values>, std::less<>> data;  // DATOS sections
+  std::map<std::string, std::vector<std::string>, std::less<>> texts;   // CARAC sections
   // The page list being written (MMENUCONT), whether the configuration asks for the file's
   // reference on page "1 " (MMEMREFER "+"), and the file's logical path ("\AEAT\200\...").
   std::string page_list;
@@ -36,8 +39,8 @@ struct Company {
   // Value n of section `code` in record `record` (both 1-based); 0 when missing.
   double value(std::string_view code, int n, int record = 1) const;
   // Whether a section exists in DATOS or in CARAC.
-  bool has_data(std::string_view code) const { return data.count(std::string(code)) != 0; }
-  bool has_text(std::string_view code) const { return texts.count(std::string(code)) != 0; }
+  bool has_data(std::string_view code) const { return data.find(code) != data.end(); }
+  bool has_text(std::string_view code) const { return texts.find(code) != texts.end(); }
   // Positions from..to (1-based) of record `record` of a CARAC section; blanks when missing.
   std::string text(std::string_view code, int from, int to, int record = 1) const;
   // The records of a CARAC section (a list section), in order; empty when missing.

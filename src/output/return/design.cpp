@@ -16,13 +16,16 @@ namespace {
 
 constexpr std::string_view kNegative = "IMPORTE NEGATIVO EN CASILLA SIN SIGNO";
 
-bool all_of(std::string_view v, bool (*pred)(unsigned char)) {
+// Every character of a field passes `pred` (inlined: every field of every page is checked).
+template <class Pred>
+bool all_of(std::string_view v, Pred pred) {
   for (unsigned char ch : v)
     if (!pred(ch)) return false;
   return true;
 }
 bool digit(unsigned char ch) { return ch >= '0' && ch <= '9'; }
 bool blank(unsigned char ch) { return ch == ' '; }
+bool zero(unsigned char ch) { return ch == '0'; }
 bool letter(unsigned char ch) { return (ch >= 'A' && ch <= 'Z') || ch == 0xD1 || ch == 0xC7 || ch == ' '; }
 // The characters the agency's import takes in a text: those the text cleaning rule leaves.
 bool agency_text(unsigned char ch) {
@@ -55,27 +58,29 @@ std::string fault_of(const DesignField& f, std::string_view v) {
     case 'G':
       return {};
     case 'R':
-      if (all_of(v, blank) || all_of(v, digit)) return {};
+      if (all_of(v, [](unsigned char ch) { return blank(ch); }) || all_of(v, [](unsigned char ch) { return digit(ch); }))
+        return {};
       return text::cp850("CAMPO RESERVADO NO VACÍO");
     case 'U':
     case 'N': {
       const bool sign = !v.empty() && v[0] == 'N';
-      if (!all_of(sign ? v.substr(1) : v, digit) || (sign && v.size() < 2))
+      if (!all_of(sign ? v.substr(1) : v, [](unsigned char ch) { return digit(ch); }) || (sign && v.size() < 2))
         return text::cp850("CARACTERES NO NUMÉRICOS EN CAMPO NUMÉRICO");
       if (sign && f.type == 'U') return std::string(kNegative);
       break;
     }
     case 'D':
-      if (!all_of(v, digit)) return text::cp850("FECHA NO NUMÉRICA");
-      if (!all_of(v, [](unsigned char ch) { return ch == '0'; }) && (v.size() != 8 || !real_date(v)))
+      if (!all_of(v, [](unsigned char ch) { return digit(ch); })) return text::cp850("FECHA NO NUMÉRICA");
+      if (!all_of(v, [](unsigned char ch) { return zero(ch); }) && (v.size() != 8 || !real_date(v)))
         return "FECHA QUE NO EXISTE";
       return {};
     case 'A':
-      if (!all_of(v, letter)) return text::cp850("CARACTERES NO ALFABÉTICOS");
-      if (*f.allowed && !all_of(v, blank) && !listed(f.allowed, v)) return "VALOR NO ADMITIDO";
+      if (!all_of(v, [](unsigned char ch) { return letter(ch); })) return text::cp850("CARACTERES NO ALFABÉTICOS");
+      if (*f.allowed && !all_of(v, [](unsigned char ch) { return blank(ch); }) && !listed(f.allowed, v))
+        return "VALOR NO ADMITIDO";
       return {};
     default:
-      if (!all_of(v, agency_text)) return "CARACTERES NO ADMITIDOS EN TEXTO";
+      if (!all_of(v, [](unsigned char ch) { return agency_text(ch); })) return "CARACTERES NO ADMITIDOS EN TEXTO";
       break;
   }
   if (*f.allowed && !listed(f.allowed, v)) return "VALOR NO ADMITIDO";
@@ -145,19 +150,20 @@ std::vector<FieldFault> page_faults(std::string_view record) {
 std::optional<FieldFault> check_page_record(std::string_view record) {
   if (record.size() < 11 || record.substr(0, 5) != "<T200" || record[10] != '>')
     return frame_fault("?????", std::string(record.substr(0, 11)), "REGISTRO SIN ETIQUETA DE PÁGINA");
-  const std::string tag(record.substr(5, 5));
+  const std::string_view tag = record.substr(5, 5);
   const DesignPage* page = design_page(tag);
-  if (!page) return frame_fault(tag, {}, "PÁGINA QUE EL DISEÑO NO TIENE");
+  if (!page) return frame_fault(std::string(tag), {}, "PÁGINA QUE EL DISEÑO NO TIENE");
   if (record.size() != static_cast<std::size_t>(page->total))
-    return frame_fault(tag, {}, "LONGITUD " + std::to_string(record.size()) + " Y EL DISEÑO TIENE " +
-                                    std::to_string(page->total));
-  if (record.substr(record.size() - 12) != "</T200" + tag + ">")
-    return frame_fault(tag, std::string(record.substr(record.size() - 12)), "REGISTRO SIN CIERRE DE PÁGINA");
+    return frame_fault(std::string(tag), {}, "LONGITUD " + std::to_string(record.size()) + " Y EL DISEÑO TIENE " +
+                                                 std::to_string(page->total));
+  const std::string_view close = record.substr(record.size() - 12);
+  if (close.substr(0, 6) != "</T200" || close.substr(6, 5) != tag || close[11] != '>')
+    return frame_fault(std::string(tag), std::string(close), "REGISTRO SIN CIERRE DE PÁGINA");
   for (std::size_t i = 0; i < page->count; ++i) {
     const DesignField& f = page->fields[i];
     const std::string_view v = record.substr(static_cast<std::size_t>(f.pos - 1), static_cast<std::size_t>(f.len));
     std::string reason = fault_of(f, v);
-    if (!reason.empty()) return FieldFault{tag, &f, std::string(v), std::move(reason)};
+    if (!reason.empty()) return FieldFault{std::string(tag), &f, std::string(v), std::move(reason)};
   }
   return std::nullopt;
 }

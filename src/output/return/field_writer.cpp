@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "core/cp850.h"
 #include "core/money.h"
@@ -41,16 +42,36 @@ namespace {
 
 // A value already rounded (to cents or to units) in `width` characters: its decimal digits
 // without the point, padded with "0", or "N" and width - 1 of them when negative; false when
-// they do not fit. The digits come from the decimal text of the value, never from a product
-// in binary, which loses the last digits of large amounts.
+// they do not fit. The digits are those of the decimal text of the value; a product in
+// binary gives the same ones only below 10^15 units, and is used only there (above it, it
+// loses the last digits of large amounts).
 bool digits(double rounded, int decimals, int width, std::string& out) {
   if (!std::isfinite(rounded) || std::fabs(rounded) >= 1e18) return false;
+  // The digits of the decimal text, the point left out, at least one before the point.
   char buf[48];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(rounded));
-  std::string d;
-  for (const char* p = buf; *p; ++p)
-    if (*p != '.') d += *p;
-  const bool negative = rounded < 0 && d.find_first_not_of('0') != std::string::npos;
+  std::size_t length = 0;
+  const double scaled = std::fabs(rounded) * (decimals == 2 ? 100.0 : 1.0);
+  if ((decimals == 0 || decimals == 2) && scaled < 1e15) {
+    // Below 10^15 units the rounded value lies within a hair of units / 10^decimals, so its
+    // whole count of units has the digits the decimal text has, without formatting it.
+    unsigned long long units = static_cast<unsigned long long>(std::llround(scaled));
+    char* end = buf + sizeof buf;
+    char* p = end;
+    do {
+      *--p = static_cast<char>('0' + units % 10);
+      units /= 10;
+    } while (units > 0);
+    while (end - p < decimals + 1) *--p = '0';
+    length = static_cast<std::size_t>(end - p);
+    std::memmove(buf, p, length);
+  } else {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f", decimals, std::fabs(rounded));
+    for (const char* p = text; *p; ++p)
+      if (*p != '.') buf[length++] = *p;
+  }
+  const std::string_view d(buf, length);
+  const bool negative = rounded < 0 && d.find_first_not_of('0') != std::string_view::npos;
   const std::size_t room = static_cast<std::size_t>(negative ? width - 1 : width);
   if (d.size() > room) return false;
   if (negative) out += 'N';

@@ -56,6 +56,8 @@ class FieldWriter {
   // The page being written, and the number of the field written next on it (1-based), as a
   // failure names them.
   void start_page(std::string_view code);
+  // Room for `n` characters of the page, so that writing it does not grow the buffer.
+  void reserve(std::size_t n) { bytes_.reserve(n); }
   // The running column: characters written so far.
   std::size_t col() const { return bytes_.size(); }
   const std::string& bytes() const { return bytes_; }

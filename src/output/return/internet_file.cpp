@@ -101,11 +101,11 @@ std::string file_name(int company) {
 std::string page_record(const Page& page, int sheet, std::string_view body) {
   std::string r;
   r.reserve(body.size() + 230);
-  r += "<T200" + page.tag + ">";
+  r.append("<T200").append(page.tag).append(">");
   r += sheet == 1 ? ' ' : 'C';
   r += body;
   r.append(page.code == "14" ? 166 : 200, ' ');
-  r += "</T200" + page.tag + ">";
+  r.append("</T200").append(page.tag).append(">");
   return r;
 }
 
@@ -124,6 +124,7 @@ Status for_each_record(const Company& company, std::string_view list, const std:
     Sheets sheets;
     for (; sheets.current <= sheets.count; ++sheets.current) {
       FieldWriter w;
+      w.reserve(static_cast<std::size_t>(page->body_length));
       w.start_page(code);
       page->generate(company, sheets, w);
       if (!w.refused().empty()) return Status::fail(text::cp850("un valor no cabe en su campo: ") + w.refused());
