@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -213,17 +214,32 @@ Result<std::unique_ptr<FileHandle>> FileHandle::snapshot(const std::string& path
   std::unique_ptr<FileHandle> h(new FileHandle(nullptr, path, Share::Snapshot));
   struct stat st;
   if (::fstat(fd, &st) != 0) return Status::fail(path, errno_text());
-  h->bytes_.resize(static_cast<std::size_t>(st.st_size));
+  // Fresh memory, not cleared first (the read fills it), in large pages where the system
+  // gives them: a table of tens of megabytes would otherwise cost a page fault every 4 KB.
+  const std::size_t want = static_cast<std::size_t>(st.st_size);
+  if (want > 0) {
+    constexpr std::size_t kLarge = 2u << 20;
+    const std::size_t mapped = (want + kLarge - 1) / kLarge * kLarge;
+    void* m = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) return Status::fail(path, errno_text());
+    static_cast<void>(::madvise(m, mapped, MADV_HUGEPAGE));
+    h->bytes_.data = static_cast<char*>(m);
+    h->bytes_.mapped = mapped;
+  }
   std::size_t done = 0;
-  while (done < h->bytes_.size()) {
-    ssize_t n = ::pread(fd, h->bytes_.data() + done, h->bytes_.size() - done, static_cast<off_t>(done));
+  while (done < want) {
+    ssize_t n = ::pread(fd, h->bytes_.data + done, want - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Status::fail(path, errno_text());
     if (n == 0) break;  // the file was cut meanwhile: what there is
     done += static_cast<std::size_t>(n);
   }
-  h->bytes_.resize(done);
+  h->bytes_.size = done;
   return h;
+}
+
+FileHandle::Bytes::~Bytes() {
+  if (data) ::munmap(data, mapped);
 }
 
 FileHandle::~FileHandle() {
@@ -250,9 +266,9 @@ bool FileHandle::holds(off_t start, off_t length) const { return !file_ || file_
 
 Status FileHandle::read_at(void* buffer, std::size_t size, off_t offset) const {
   if (!file_) {
-    if (offset < 0 || static_cast<std::size_t>(offset) + size > bytes_.size())
+    if (offset < 0 || static_cast<std::size_t>(offset) + size > bytes_.size)
       return Status::fail(path_, text::cp850("el fichero es más corto de lo que debe"));
-    std::memcpy(buffer, bytes_.data() + offset, size);
+    if (size > 0) std::memcpy(buffer, bytes_.data + offset, size);
     return {};
   }
   auto* p = static_cast<char*>(buffer);
@@ -286,7 +302,7 @@ Status FileHandle::write_at(const void* buffer, std::size_t size, off_t offset) 
 }
 
 Result<off_t> FileHandle::size() const {
-  if (!file_) return static_cast<off_t>(bytes_.size());
+  if (!file_) return static_cast<off_t>(bytes_.size);
   struct stat st;
   if (::fstat(fd(), &st) != 0) return Status::fail(path_, errno_text());
   return st.st_size;

@@ -75,7 +75,16 @@ class FileHandle {
   FileHandle(std::shared_ptr<SharedFile> file, std::string path, Share share);
   static Result<std::unique_ptr<FileHandle>> snapshot(const std::string& path, int fd);
   std::shared_ptr<SharedFile> file_;
-  std::string bytes_;  // a snapshot's contents
+  // A snapshot's contents, in memory of its own (large pages where the system has them).
+  struct Bytes {
+    char* data = nullptr;
+    std::size_t size = 0, mapped = 0;
+    Bytes() = default;
+    Bytes(const Bytes&) = delete;
+    Bytes& operator=(const Bytes&) = delete;
+    ~Bytes();
+  };
+  Bytes bytes_;
   std::string path_;
   Share share_;
 };
