@@ -413,8 +413,8 @@ struct Word {
   std::string_view text;
   std::size_t end;
 };
-std::vector<Word> words(std::string_view line) {
-  std::vector<Word> out;
+void words_of(std::string_view line, std::vector<Word>& out) {
+  out.clear();
   std::size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
@@ -422,6 +422,10 @@ std::vector<Word> words(std::string_view line) {
     while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
     if (i > start) out.push_back({line.substr(start, i - start), i});
   }
+}
+std::vector<Word> words(std::string_view line) {
+  std::vector<Word> out;
+  words_of(line, out);
   return out;
 }
 
@@ -601,16 +605,6 @@ void fields_of(std::string_view line, char sep, std::vector<std::string_view>& o
   }
 }
 
-void words_of(std::string_view line, std::vector<Word>& out) {
-  out.clear();
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-    if (i > start) out.push_back({line.substr(start, i - start), i});
-  }
-}
 
 }  // namespace
 
