@@ -34,7 +34,10 @@ bool sleep_wait(double seconds) {
 bool reclock(Table& table, double seconds, const KeyWait& wait) {
   return retry(seconds, wait, [&] {
     if (table.eof() || table.recno() == 0) return Try::Failed;
-    return table.lock_record() ? Try::Done : Try::Busy;
+    // A record that cannot be read ends the wait at once instead of being waited for.
+    auto locked = table.lock_at(table.recno());
+    if (!locked) return Try::Failed;
+    return *locked ? Try::Done : Try::Busy;
   });
 }
 

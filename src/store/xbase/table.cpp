@@ -365,8 +365,15 @@ bool Table::lock_record() {
   locked_record_ = recno_;
   // Another workstation may have changed the record since it was read: the writes made under
   // this lock start from the record as it is now.
+  // A record that cannot be read now is not locked: a write from the old copy would put it
+  // back over whatever the other workstation wrote.
   std::string fresh;
-  if (read_record(recno_, fresh)) adopt(recno_, std::move(fresh));
+  if (!read_record(recno_, fresh)) {
+    file_->unlock(kLockBase + recno_, 1);
+    locked_record_ = 0;
+    return false;
+  }
+  adopt(recno_, std::move(fresh));
   return true;
 }
 

@@ -96,7 +96,8 @@ class Table {
   Status recall();
 
   // Locks, each one immediate attempt. Locking a record releases this table's other record
-  // lock. append_blank() gives true with the new record current and locked, false when
+  // lock; the record is read afresh under it, and is left unlocked (false) when it cannot be
+  // read. append_blank() gives true with the new record current and locked, false when
   // another workstation's lock stands in the way; an error is a failure of the file.
   bool lock_record();
   // go_to() and lock_record() in one, reading the record once, under its lock: true with the
