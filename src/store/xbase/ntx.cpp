@@ -328,6 +328,9 @@ Status Index::begin_update() {
   if (Status s = lock_write(); !s) return s;
   ++updates_;
   group_failed_ = false;
+  // A header vouches only when it was written with its count by the last update; an update
+  // by another program since raised the version without touching the count.
+  vouched_before_ = mark_sound_ && mark_version_ == version_ ? mark_records_ : kUnknown;
   freed_.clear();
   if (!marked_) {
     // Marked before the first write: whatever cuts the update off leaves the mark behind.
@@ -352,6 +355,11 @@ Status Index::finish(std::uint32_t records) {
     if (Status s = join_freed(); !s) return s;
   }
   return write_header(true, records);
+}
+
+std::uint32_t Index::vouched_after(std::uint32_t appended) const {
+  if (vouched_before_ == kUnknown) return kUnknown;
+  return appended != 0 && appended - 1 == vouched_before_ ? appended : vouched_before_;
 }
 
 Status Index::end_update(std::uint32_t records, bool ok) {

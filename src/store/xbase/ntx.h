@@ -88,6 +88,12 @@ class Index {
   // the group failed, marked damaged.
   Status begin_update();
   Status end_update(std::uint32_t records, bool ok);
+  // In shared use, the count an update group may leave vouched for (see vouches()): the
+  // count the index was vouched for when the group began, grown by one when the group put in
+  // the record right after those (`appended`, 0 for none); kUnknown when it was not vouched
+  // for then. Never the table's present size: records another program appended without the
+  // index, or another workstation has still in hand, lie beyond it and stay for the check.
+  std::uint32_t vouched_after(std::uint32_t appended) const;
   Status insert(const Entry& e);
   Status remove(const Entry& e);
   Status replace(const Entry& old_entry, const Entry& new_entry);
@@ -200,6 +206,7 @@ class Index {
   bool mark_sound_ = false;       // the header's record, as last read
   std::uint32_t mark_records_ = 0;
   std::uint16_t mark_version_ = 0;
+  std::uint32_t vouched_before_ = 0;  // what the header vouched for when the group began
   bool group_failed_ = false;     // an update inside the present group failed
   std::vector<std::uint32_t> freed_;  // pages out of the tree, to join the free list
   bool checked_ = false;                    // check_pages() found the index sound ...

@@ -303,9 +303,12 @@ Status FileHandle::write_at(const void* buffer, std::size_t size, off_t offset) 
 
 Result<off_t> FileHandle::size() const {
   if (!file_) return static_cast<off_t>(bytes_.size);
-  struct stat st;
-  if (::fstat(fd(), &st) != 0) return Status::fail(path_, errno_text());
-  return st.st_size;
+  // The end of the file, not fstat: asking for the file's times makes the system stamp
+  // every following write with a fine-grained time, and so log the file's inode again each
+  // time, where a write within the same clock tick otherwise leaves it alone.
+  off_t end = ::lseek(fd(), 0, SEEK_END);
+  if (end < 0) return Status::fail(path_, errno_text());
+  return end;
 }
 
 Status FileHandle::truncate(off_t size) {

@@ -294,11 +294,13 @@ Status Table::flush() {
     s = indexes_[i]->replace(old_entry, {keys[i], recno_});
     updated[k] = s.ok();
   }
-  const std::uint32_t count = share() == Share::Exclusive || begun == 0 ? count_ : reccount();
   for (std::size_t k = 0; k < begun; ++k) {
+    Index& ix = *indexes_[changed[k]];
+    const bool entering = keys_[changed[k]].empty();
+    const std::uint32_t count = share() == Share::Exclusive ? count_ : ix.vouched_after(entering ? recno_ : 0);
     // Once the record is on its way to the file, an index not brought up to date with it
     // stays marked.
-    Status ended = indexes_[changed[k]]->end_update(count, updated[k] || !attempted);
+    Status ended = ix.end_update(count, updated[k] || !attempted);
     if (s && !ended) s = ended;
   }
   if (!s) return s;

@@ -175,4 +175,66 @@ TEST(FreePages, AFreeListNamingTheTreeIsDamage) {
   EXPECT_TRUE(names_restore(s)) << s.error();
 }
 
+// Another program appends record 4 with the index closed; then this workstation changes a key
+// or appends a record of its own. The index must not vouch for record 4 afterwards: the check
+// still finds it missing. Without the other program, this workstation's append right after
+// the three vouched records is vouched for at once (the header's count at 1008 becomes 4).
+TEST(StaleIndex, AnUpdateVouchesOnlyForRecordsItKnowsAreIn) {
+  struct Case {
+    const char* name;
+    bool other_appends;
+    bool own_append;  // else record 1's key changes
+    std::uint32_t stamp;
+  };
+  const std::vector<Case> cases = {
+      {"own append after the vouched ones", false, true, 4},
+      {"key changed, record 4 appended elsewhere", true, false, 3},
+      {"own append, record 4 appended elsewhere", true, true, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder dir;
+    const std::string path = dir / "T.DBF", index = dir / "T.NTX";
+    ASSERT_TRUE(Table::create(path, {{"K", 'C', 1, 0}}).ok());
+    auto t = xbase_test::open_table(path);
+    for (char k : std::string("ABC")) {
+      auto added = t->append_blank();
+      ASSERT_TRUE(added.ok() && *added);
+      ASSERT_TRUE(t->put("K", std::string(1, k)).ok());
+      ASSERT_TRUE(t->unlock().ok());
+    }
+    ASSERT_TRUE(t->create_index(index, "K").ok());
+    ASSERT_EQ(get32(read_file(index), 1008), 3u);
+    if (c.other_appends) {
+      auto other = xbase_test::open_table(path);
+      auto added = other->append_blank();
+      ASSERT_TRUE(added.ok() && *added);
+      ASSERT_TRUE(other->put("K", std::string("D")).ok());
+      ASSERT_TRUE(other->unlock().ok());
+    }
+    if (c.own_append) {
+      auto added = t->append_blank();
+      ASSERT_TRUE(added.ok() && *added);
+      ASSERT_TRUE(t->put("K", std::string("E")).ok());
+    } else {
+      auto locked = t->lock_at(1);
+      ASSERT_TRUE(locked.ok() && *locked);
+      ASSERT_TRUE(t->put("K", std::string("Z")).ok());
+    }
+    ASSERT_TRUE(t->unlock().ok());
+    const std::string file = read_file(index);
+    EXPECT_EQ(file[1002], 0);  // left sound
+    EXPECT_EQ(get32(file, 1008), c.stamp);
+    auto fresh = xbase_test::open_table(path);
+    ASSERT_TRUE(fresh->attach_index(index).ok());
+    xbase::Status s = fresh->check_indexes();
+    if (c.other_appends) {
+      EXPECT_FALSE(s.ok());
+      EXPECT_NE(s.reason().find(text::cp850("un registro que falta en el índice")), std::string::npos) << s.error();
+    } else {
+      EXPECT_TRUE(s.ok()) << s.error();
+    }
+  }
+}
+
 }  // namespace
