@@ -13,6 +13,7 @@
 #include "app/menu.h"
 #include "store/tables.h"
 #include "store/xbase/files.h"
+#include "store/xbase/journal.h"
 #include "store/xbase/mem.h"
 #include "utilities/maintenance.h"
 #include "utilities/transfer.h"
@@ -224,6 +225,26 @@ xbase::Status open_table(Context& ctx, const store::TableDef& def, std::string& 
 
 }  // namespace
 
+namespace {
+
+// Records that a workstation switched off in the middle of their write left cut are put back
+// whole, each one said on the screen.
+void mend_cut_records(Context& ctx) {
+  for (;;) {
+    auto mended = xbase::mend_cut_records(ctx.folder);
+    if (!mended) {
+      retry_or_quit(ctx, "NO SE PUEDE REPARAR UN REGISTRO CORTADO", mended.status().file(), mended.status());
+      continue;
+    }
+    for (const xbase::MendedRecord& m : *mended)
+      tell(ctx, text::cp850("¡ REGISTRO " + std::to_string(m.recno) + " DE " + m.table +
+                            " REPARADO: SE CORTÓ AL APAGAR UN PUESTO !"));
+    return;
+  }
+}
+
+}  // namespace
+
 bool open_tables(Context& ctx) {
   for (;;) {
     std::string operation, file;
@@ -288,6 +309,7 @@ int run(Context& ctx) {
   // A transfer cut off in the middle of replacing the files (the configuration among them)
   // is finished or undone before anything is read.
   utilities::resume_transfer(ctx);
+  mend_cut_records(ctx);
   if (!load_configuration(ctx)) return 1;
   ctx.restore_confirm();
   if (!ctx.con.has_colour()) ctx.mem["MMEMCOLOR"] = std::string("-");

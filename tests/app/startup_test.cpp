@@ -1,14 +1,19 @@
 #include "app/startup.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 
 #include "shell/screen_fixture.h"
 #include "shell/fixed_texts.h"
 #include "shell/kit.h"
+#include "store/xbase/journal.h"
 #include "store/xbase/mem.h"
 #include "store/xbase/table.h"
 #include "store/xbase/locking.h"
@@ -287,6 +292,74 @@ TEST(StartUp, TheRebuildAtStartUpMarksBlankRecordsDeleted) {
   EXPECT_TRUE((*t)->deleted()) << "the blank record";
   ASSERT_TRUE((*t)->go_to((*t)->reccount() - 1));
   EXPECT_FALSE((*t)->deleted()) << "company 4's section";
+}
+
+// A workstation switched off while the system copied a data record that crosses a page
+// boundary of the file: its first page new, the rest old. The next start-up puts the record
+// back whole, as its write meant it, and says so.
+TEST(StartUp, ARecordCutByAWorkstationSwitchedOffIsMendedAndSaid) {
+  Installation inst;
+  { Station first(inst); first.type("x-+"); ASSERT_EQ(app::SOC(first.ctx), 0); }
+  const std::string path = (inst.work / "SOCDATOS.DBF").string();
+  std::uint32_t crossing = 0;
+  {
+    auto t = xbase::Table::open(path);
+    ASSERT_TRUE(t);
+    ASSERT_TRUE((*t)->attach_index((inst.work / "SOCDATOS.NDX").string()));
+    for (int company = 1; crossing == 0; ++company) {
+      ASSERT_LT(company, 20);
+      ASSERT_TRUE(xbase::addrec(**t, 0, [](double) { return false; }));
+      ASSERT_TRUE((*t)->put("EMPRESA", value::Value(company)));
+      ASSERT_TRUE((*t)->put("APARTADO", value::Value("PE")));
+      ASSERT_TRUE((*t)->unlock());
+      if (xbase::crosses_page((*t)->record_offset((*t)->recno()), (*t)->image().size())) crossing = (*t)->recno();
+    }
+  }
+  auto journals = [&] {
+    std::set<std::string> names;  // this process's own one, for the appends above
+    for (const auto& e : fs::directory_iterator(inst.work))
+      if (e.path().extension() == ".JNL") names.insert(e.path().filename().string());
+    return names;
+  };
+  const std::set<std::string> ours = journals();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    auto t = xbase::Table::open(path);
+    if (!t) ::_exit(1);
+    auto locked = (*t)->lock_at(crossing);
+    if (!locked || !*locked || !(*t)->put("V70", value::Value(1234.56))) ::_exit(2);
+    const std::string meant((*t)->image());
+    xbase::set_write_hook([&](const std::string& file, std::size_t size, off_t offset) {
+      if (file != path || size != meant.size()) return 0;
+      int fd = ::open(path.c_str(), O_WRONLY);
+      const std::size_t first = static_cast<std::size_t>(4096 - offset % 4096);
+      if (::pwrite(fd, meant.data(), first, offset) != static_cast<ssize_t>(first)) ::_exit(3);
+      ::_exit(0);  // switched off between the two pages
+    });
+    static_cast<void>((*t)->unlock());
+    ::_exit(4);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  {
+    auto t = xbase::Table::open(path);
+    ASSERT_TRUE(t && (*t)->go_to(crossing));
+    EXPECT_EQ((*t)->get("V70").number(), 0) << "the amount lies on the second page, not yet written";
+  }
+
+  Station s(inst);
+  s.term.record_screens(true);
+  s.type(" x-+");
+  EXPECT_EQ(app::SOC(s.ctx), 0);
+  const std::string said = "¡ REGISTRO " + std::to_string(crossing) + " DE SOCDATOS.DBF REPARADO: SE CORTÓ AL APAGAR UN PUESTO !";
+  bool seen = false;
+  for (const std::string& screen : s.term.screens()) seen = seen || screen.find(said) != std::string::npos;
+  EXPECT_TRUE(seen) << said;
+  auto t = xbase::Table::open(path);
+  ASSERT_TRUE(t && (*t)->go_to(crossing));
+  EXPECT_EQ((*t)->get("V70").number(), 1234.56);
+  EXPECT_EQ(journals(), ours) << "the switched-off workstation's journal is gone";
 }
 
 TEST(StartUp, AnIndexThatCannotBeReadIsRebuiltNotRefused) {

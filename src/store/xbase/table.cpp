@@ -311,25 +311,53 @@ Status Table::flush() {
 
 // The current record to the file, in one write. In shared use the write holds the record's
 // byte in the write window, so that readers without the record's lock wait it out (see
-// read_record()).
+// read_record()). A record that crosses a page boundary goes through the journal (see
+// journal.h), unless it is new to the file in exclusive use: the header does not count it
+// until the commit, and a write cut off there leaves it short at the end of the file.
 Status Table::write_record() {
-  if (share() == Share::Exclusive) {
-    // The last record is written with the end mark after it: an append reaches the file here.
-    if (recno_ != count_) return file_->write_at(rec_.data(), rec_.size(), offset_of(recno_));
-    std::string bytes = rec_;
-    bytes.push_back(static_cast<char>(kEndOfFile));
-    return file_->write_at(bytes.data(), bytes.size(), offset_of(recno_));
+  const bool exclusive = share() == Share::Exclusive;
+  const off_t at = offset_of(recno_);
+  if (!exclusive) {
+    for (int attempt = 0; !file_->try_lock(kWriteWindow + recno_, 1, LockKind::Write); ++attempt) {
+      if (attempt == 20000) return Status::fail(path(), "el registro " + std::to_string(recno_) + " no deja de leerse");
+      le::pause(attempt);
+    }
   }
-  for (int attempt = 0; !file_->try_lock(kWriteWindow + recno_, 1, LockKind::Write); ++attempt) {
-    if (attempt == 20000) return Status::fail(path(), "el registro " + std::to_string(recno_) + " no deja de leerse");
-    le::pause(attempt);
+  JournalEntry journal;
+  const bool journalled = crosses_page(at, rec_.size()) && (!exclusive || recno_ <= written_count_);
+  Status s = journalled ? journal_old(journal, at) : Status();
+  if (s) {
+    if (exclusive && recno_ == count_) {
+      // The last record is written with the end mark after it: an append reaches the file here.
+      std::string bytes = rec_;
+      bytes.push_back(static_cast<char>(kEndOfFile));
+      s = file_->write_at(bytes.data(), bytes.size(), at);
+    } else {
+      s = file_->write_at(rec_.data(), rec_.size(), at);
+    }
   }
-  Status s = file_->write_at(rec_.data(), rec_.size(), offset_of(recno_));
+  if (s && journalled) s = journal.end();
+  if (exclusive) return s;
   // On the way to releasing the record, the window byte goes with the record's lock, in one
   // call (see unlock()).
   if (releasing_ == recno_) window_held_ = true;
   else file_->unlock(kWriteWindow + recno_, 1);
   return s;
+}
+
+// The record as the file holds it, and the one about to replace it, to the journal.
+Status Table::journal_old(JournalEntry& entry, off_t at) {
+  std::string old(rec_.size(), ' ');
+  if (Status s = file_->read_at(old.data(), old.size(), at); !s) return s;
+  return entry.begin(path(), recno_, at, old, rec_);
+}
+
+Status Table::put_image(std::string_view image) {
+  if (Status s = may_write(); !s) return s;
+  if (image.size() != rec_.size()) return Status::fail(path(), "el registro no tiene la longitud de la tabla");
+  rec_.assign(image);
+  dirty_ = true;
+  return {};
 }
 
 Status Table::commit() {

@@ -21,6 +21,7 @@
 
 #include "core/value.h"
 #include "store/xbase/dbf.h"
+#include "store/xbase/journal.h"
 #include "store/xbase/ntx.h"
 #include "store/xbase/shared_file.h"
 
@@ -92,6 +93,11 @@ class Table {
   Status put(int position, const value::Value& v);
   Status put(std::string_view name, const value::Value& v);
   bool deleted() const { return rec_[0] == '*'; }
+  // The current record's bytes as stored, its deletion flag first; put_image() replaces them
+  // whole (a record of the table's length), as when a record cut in its write is mended.
+  std::string_view image() const { return rec_; }
+  Status put_image(std::string_view image);
+  off_t record_offset(std::uint32_t recno) const { return offset_of(recno); }
   Status mark_deleted();
   Status recall();
 
@@ -136,6 +142,7 @@ class Table {
   }
   Status read_record(std::uint32_t recno, std::string& out);
   Status write_record();
+  Status journal_old(JournalEntry& entry, off_t at);
   Status load(std::uint32_t recno);
   void adopt(std::uint32_t recno, std::string record);
   // The count last seen; records only ever get added, so any record up to it exists.
