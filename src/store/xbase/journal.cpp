@@ -1,11 +1,14 @@
 #include "store/xbase/journal.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -24,7 +27,7 @@ constexpr off_t kPage = 4096;
 constexpr char kMagic[4] = {'D', 'V', 'J', '1'};
 // The entry: magic, whole length (u32), record number (u32), offset (u64), image length
 // (u32), the table's file name (length u8, then the name), the old image, the new image, and
-// an FNV-1a hash (u64) of everything before it. Cleared, its magic is four zero bytes.
+// a hash (u64) of everything before it. Cleared, its magic is four zero bytes.
 constexpr std::size_t kFixed = 4 + 4 + 4 + 8 + 4 + 1;
 constexpr std::size_t kLargest = 1 << 20;
 
@@ -38,12 +41,18 @@ std::uint64_t get_le(std::string_view in, std::size_t at, int bytes) {
   return v;
 }
 
-std::uint64_t fnv1a(std::string_view bytes) {
-  std::uint64_t h = 14695981039346656037ull;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 1099511628211ull;
+// A hash of the entry, eight bytes at a step, that a write of the journal cut off by a kill
+// (part new entry, part old) does not match.
+std::uint64_t entry_hash(std::string_view bytes) {
+  std::uint64_t h = 14695981039346656037ull ^ bytes.size();
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes.data() + i, 8);
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
   }
+  for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
   return h;
 }
 
@@ -60,6 +69,16 @@ bool journal_name(const std::string& name) {
   return true;
 }
 
+// This process's number, asked of the system once and again only after a fork().
+pid_t this_process() {
+  static std::atomic<pid_t> pid{0};
+  static std::once_flag once;
+  std::call_once(once, [] { ::pthread_atfork(nullptr, nullptr, [] { pid.store(0); }); });
+  pid_t p = pid.load(std::memory_order_relaxed);
+  if (p == 0) pid.store(p = ::getpid(), std::memory_order_relaxed);
+  return p;
+}
+
 // This process's journal in one folder: created at its first use, removed when the process
 // ends normally. Held in exclusive use, so that others know its process runs.
 struct Journal {
@@ -69,9 +88,9 @@ struct Journal {
   std::mutex mutex;
   ~Journal() {
     // A process started by fork() leaves its parent's journal alone.
-    if (file && owner == ::getpid()) {
+    if (file && owner == this_process()) {
+      ::unlink(path.c_str());  // while still held: no other workstation takes it up meanwhile
       file.reset();
-      ::unlink(path.c_str());
     }
   }
 };
@@ -80,11 +99,11 @@ Result<Journal*> journal_of(const std::string& folder) {
   static std::mutex registry_mutex;
   static std::map<std::pair<pid_t, std::string>, std::unique_ptr<Journal>> journals;
   std::lock_guard<std::mutex> lock(registry_mutex);
-  auto& slot = journals[{::getpid(), folder}];
+  auto& slot = journals[{this_process(), folder}];
   if (slot) return slot.get();
   static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   std::random_device device;
-  std::mt19937 pick(device() ^ static_cast<unsigned>(::getpid()));
+  std::mt19937 pick(device() ^ static_cast<unsigned>(this_process()));
   int error = EEXIST;
   for (int attempt = 0; attempt < 50; ++attempt) {
     std::string name = "DVJ";
@@ -103,11 +122,11 @@ Result<Journal*> journal_of(const std::string& folder) {
     auto journal = std::make_unique<Journal>();
     journal->file = std::move(*file);
     journal->path = path;
-    journal->owner = ::getpid();
+    journal->owner = this_process();
     slot = std::move(journal);
     return slot.get();
   }
-  journals.erase({::getpid(), folder});
+  journals.erase({this_process(), folder});
   return Status::fail(folder, "no se puede crear el diario de registros: " + system_reason(error));
 }
 
@@ -133,7 +152,7 @@ bool parse(std::string_view bytes, Written& e) {
   if (bytes.size() < kFixed + 8 || bytes.compare(0, 4, std::string_view(kMagic, 4)) != 0) return false;
   const std::size_t length = get_le(bytes, 4, 4);
   if (length < kFixed + 8 || length > bytes.size()) return false;
-  if (fnv1a(bytes.substr(0, length - 8)) != get_le(bytes, length - 8, 8)) return false;
+  if (entry_hash(bytes.substr(0, length - 8)) != get_le(bytes, length - 8, 8)) return false;
   e.recno = static_cast<std::uint32_t>(get_le(bytes, 8, 4));
   e.offset = static_cast<off_t>(get_le(bytes, 12, 8));
   const std::size_t n = get_le(bytes, 20, 4);
@@ -178,15 +197,18 @@ bool crosses_page(off_t offset, std::size_t size) {
 
 Status JournalEntry::begin(const std::string& table_path, std::uint32_t recno, off_t offset,
                            std::string_view old_image, std::string_view new_image) {
-  const std::filesystem::path p(table_path);
-  auto journal = journal_of(p.parent_path().string());
+  const std::size_t slash = table_path.rfind('/');
+  auto journal = journal_of(slash == std::string::npos ? std::string() : table_path.substr(0, slash));
   if (!journal) return journal.status();
-  const std::string name = p.filename().string();
+  const std::string_view name = slash == std::string::npos ? std::string_view(table_path)
+                                                           : std::string_view(table_path).substr(slash + 1);
   if (!plain_name(name) || name.size() > 255)
     return Status::fail(table_path, text::cp850("el nombre no cabe en el diario de registros"));
   hold_ = std::unique_lock<std::mutex>((*journal)->mutex);
-  std::string bytes(kMagic, 4);
   const std::size_t length = kFixed + name.size() + 2 * new_image.size() + 8;
+  std::string bytes;
+  bytes.reserve(length);
+  bytes.append(kMagic, 4);
   put_le(bytes, length, 4);
   put_le(bytes, recno, 4);
   put_le(bytes, static_cast<std::uint64_t>(offset), 8);
@@ -195,7 +217,7 @@ Status JournalEntry::begin(const std::string& table_path, std::uint32_t recno, o
   bytes += name;
   bytes += old_image;
   bytes += new_image;
-  put_le(bytes, fnv1a(bytes), 8);
+  put_le(bytes, entry_hash(bytes), 8);
   if (Status s = (*journal)->file->write_at(bytes.data(), bytes.size(), 0); !s) {
     hold_ = {};
     return s;

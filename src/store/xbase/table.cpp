@@ -338,6 +338,8 @@ Status Table::write_record() {
   }
   if (s && journalled) s = journal.end();
   if (exclusive) return s;
+  if (s) remember_stored();
+  else stored_recno_ = 0;  // the file may hold part of the write
   // On the way to releasing the record, the window byte goes with the record's lock, in one
   // call (see unlock()).
   if (releasing_ == recno_) window_held_ = true;
@@ -347,9 +349,16 @@ Status Table::write_record() {
 
 // The record as the file holds it, and the one about to replace it, to the journal.
 Status Table::journal_old(JournalEntry& entry, off_t at) {
+  if (stored_recno_ == recno_ && locked_record_ == recno_ && !table_locked_)
+    return entry.begin(path(), recno_, at, stored_, rec_);
   std::string old(rec_.size(), ' ');
   if (Status s = file_->read_at(old.data(), old.size(), at); !s) return s;
   return entry.begin(path(), recno_, at, old, rec_);
+}
+
+void Table::remember_stored() {
+  stored_.assign(rec_);
+  stored_recno_ = recno_;
 }
 
 Status Table::put_image(std::string_view image) {
@@ -404,6 +413,7 @@ bool Table::lock_record() {
     return false;
   }
   adopt(recno_, std::move(fresh));
+  remember_stored();
   return true;
 }
 
@@ -430,6 +440,7 @@ Result<bool> Table::lock_at(std::uint32_t recno) {
     return s;
   }
   adopt(recno, std::move(record));
+  remember_stored();
   return true;
 }
 
@@ -454,6 +465,7 @@ Status Table::unlock() {
   if (table_locked_) file_->unlock(kLockBase + 1, kLockBase);
   locked_record_ = 0;
   table_locked_ = false;
+  stored_recno_ = 0;
   return s;
 }
 
@@ -506,6 +518,7 @@ Result<bool> Table::append_blank() {
   modified_ = true;
   rec_ = std::move(blank);
   recno_ = recno;
+  if (!exclusive) remember_stored();
   eof_ = bof_ = false;
   keys_.assign(indexes_.size(), std::string());  // no entry yet
   // The release writes the record and puts its entries in.

@@ -143,6 +143,7 @@ class Table {
   Status read_record(std::uint32_t recno, std::string& out);
   Status write_record();
   Status journal_old(JournalEntry& entry, off_t at);
+  void remember_stored();
   Status load(std::uint32_t recno);
   void adopt(std::uint32_t recno, std::string record);
   // The count last seen; records only ever get added, so any record up to it exists.
@@ -170,6 +171,11 @@ class Table {
   std::uint32_t recno_ = 0;
   std::uint32_t count_ = 0;
   std::uint32_t written_count_ = 0;  // the count as the header holds it
+  // The current record as the file holds it, known while its lock has been held since it was
+  // read under the lock or written (record stored_recno_; 0 when not known): the journal's
+  // old image without another read.
+  std::string stored_;
+  std::uint32_t stored_recno_ = 0;
   bool opened_ = false;
   bool eof_ = true, bof_ = false, found_ = false;
   bool dirty_ = false;
