@@ -100,15 +100,17 @@ void BM_LockWriteUnlock(benchmark::State& state) {
 BENCHMARK(BM_LockWriteUnlock)->Unit(benchmark::kMicrosecond)->Iterations(10000);
 
 // The same without moving: the record is already current, as after the seek that found it.
+// Record 4,321 crosses a page boundary of the file (2,337 + 4,320 * 846 leaves 3,425 bytes
+// into its page), so its writes go through the journal; record 4,322 lies within one page.
 void BM_LockWriteUnlockInPlace(benchmark::State& state) {
   auto t = xbase::Table::open(folder() + "/DATOS.DBF");
   (void)(*t)->attach_index(folder() + "/DATOS.NDX");
-  (void)(*t)->go_to(4321);
+  (void)(*t)->go_to(static_cast<std::uint32_t>(state.range(0)));
   for (auto _ : state) {
     if (!(*t)->lock_record() || !(*t)->put(5, 99.5) || !(*t)->unlock()) state.SkipWithError("write");
   }
 }
-BENCHMARK(BM_LockWriteUnlockInPlace)->Unit(benchmark::kMicrosecond)->Iterations(10000);
+BENCHMARK(BM_LockWriteUnlockInPlace)->Arg(4321)->Arg(4322)->Unit(benchmark::kMicrosecond)->Iterations(10000);
 
 // Appends with the index kept, shared or in exclusive use.
 void appends(benchmark::State& state, xbase::Share share) {
@@ -162,6 +164,10 @@ void BM_SharedAppendWithoutIndex(benchmark::State& state) {
         !(*t)->put(2, key.substr(3)) || !(*t)->unlock())
       state.SkipWithError("append");
   }
+  // Afterwards, untimed: the index is rebuilt, so that the rows after this one find it whole.
+  t->reset();
+  auto alone = xbase::Table::open(folder() + "/DATOS.DBF", xbase::Share::Exclusive);
+  if (!alone || !(*alone)->attach_index(folder() + "/DATOS.NDX") || !(*alone)->reindex()) std::abort();
 }
 BENCHMARK(BM_SharedAppendWithoutIndex)->Unit(benchmark::kMicrosecond)->Iterations(10000);
 
