@@ -15,10 +15,6 @@ Status copy_file(const std::string& from, const std::string& to);
 Status erase_file(const std::string& path);
 bool file_exists(const std::string& path);
 
-// Writes `bytes` as a new file beside `path` under a name no other writer uses (created
-// exclusively, never through a link), then renames it into place: the file is replaced whole
-// or not at all, and writers at the same time never spoil each other's file. Without
-// `replace`, an existing file is kept and the write fails.
 // Creates a new file beside `path` under a name no other writer uses (path.<process>.<n>.tmp),
 // exclusively and never through a link; its descriptor, or -1 with errno set.
 int create_temporary(const std::string& path, std::string& temporary);
@@ -27,6 +23,10 @@ int create_temporary(const std::string& path, std::string& temporary);
 // (errno set) when the system refuses a write.
 bool write_fully(int fd, std::string_view bytes);
 
+// Writes `bytes` as a new file beside `path` under a name no other writer uses (created
+// exclusively, never through a link), then renames it into place: the file is replaced whole
+// or not at all, and writers at the same time never spoil each other's file. Without
+// `replace`, an existing file is kept and the write fails.
 Status write_whole_file(const std::string& path, std::string_view bytes, bool replace, bool sync);
 
 }  // namespace xbase

@@ -61,17 +61,27 @@ std::string six_records(const Folder& dir) {
 std::string record(const std::string& table, off_t at) { return read_all(table).substr(at, kLength); }
 
 enum class Kill { BetweenThePages, AfterTheWrite };
+// How the writer holds the record: its lock (the old image known from the read under it), the
+// table's lock, or the table in exclusive use (the old image read back before the write).
+enum class Holding { RecordLock, TableLock, Exclusive };
 
 // A workstation, in a process of its own, writes B's over record `recno` and is killed: either
 // when the system has copied the record's first page only, or after the whole write, before
 // it clears its journal.
-void killed_writer(const std::string& table, std::uint32_t recno, Kill kill) {
+void killed_writer(const std::string& table, std::uint32_t recno, Kill kill,
+                   Holding holding = Holding::RecordLock) {
   pid_t pid = ::fork();
   if (pid == 0) {
-    auto t = Table::open(table);
+    auto t = Table::open(table, holding == Holding::Exclusive ? xbase::Share::Exclusive : xbase::Share::Shared);
     if (!t) ::_exit(1);
-    auto locked = (*t)->lock_at(recno);
-    if (!locked || !*locked || !(*t)->put("T", std::string(1000, 'B'))) ::_exit(2);
+    bool held = false;
+    if (holding == Holding::RecordLock) {
+      auto locked = (*t)->lock_at(recno);
+      held = locked && *locked;
+    } else {
+      held = (*t)->lock_table() && (*t)->go_to(recno);
+    }
+    if (!held || !(*t)->put("T", std::string(1000, 'B'))) ::_exit(2);
     xbase::set_write_hook([&](const std::string& path, std::size_t size, off_t offset) {
       if (kill == Kill::BetweenThePages && path == table && size == kLength) {
         int fd = ::open(table.c_str(), O_WRONLY);
@@ -93,21 +103,24 @@ void killed_writer(const std::string& table, std::uint32_t recno, Kill kill) {
 }
 
 TEST(CutRecords, ARecordCutBetweenItsPagesIsPutBackWholeFromTheKilledWorkstationsJournal) {
-  Folder dir;
-  const std::string table = six_records(dir);
-  const std::set<std::string> ours = journals(dir);  // this process's, from the appends
-  killed_writer(table, 5, Kill::BetweenThePages);
-  const std::string cut = image('B').substr(0, kFirstPage) + image('A').substr(kFirstPage);
-  ASSERT_EQ(record(table, kRecord5), cut);
-  EXPECT_EQ(journals(dir).size(), ours.size() + 1);
+  for (Holding holding : {Holding::RecordLock, Holding::TableLock, Holding::Exclusive}) {
+    SCOPED_TRACE(static_cast<int>(holding));
+    Folder dir;
+    const std::string table = six_records(dir);
+    const std::set<std::string> ours = journals(dir);  // this process's, from the appends
+    killed_writer(table, 5, Kill::BetweenThePages, holding);
+    const std::string cut = image('B').substr(0, kFirstPage) + image('A').substr(kFirstPage);
+    ASSERT_EQ(record(table, kRecord5), cut);
+    EXPECT_EQ(journals(dir).size(), ours.size() + 1);
 
-  auto mended = xbase::mend_cut_records(dir.path());
-  ASSERT_TRUE(mended.ok()) << mended.error();
-  ASSERT_EQ(mended->size(), 1u);
-  EXPECT_EQ((*mended)[0].table, "T.DBF");
-  EXPECT_EQ((*mended)[0].recno, 5u);
-  EXPECT_EQ(record(table, kRecord5), image('B'));
-  EXPECT_EQ(journals(dir), ours);
+    auto mended = xbase::mend_cut_records(dir.path());
+    ASSERT_TRUE(mended.ok()) << mended.error();
+    ASSERT_EQ(mended->size(), 1u);
+    EXPECT_EQ((*mended)[0].table, "T.DBF");
+    EXPECT_EQ((*mended)[0].recno, 5u);
+    EXPECT_EQ(record(table, kRecord5), image('B'));
+    EXPECT_EQ(journals(dir), ours);
+  }
 }
 
 // The journal is left as it is, or only removed, when the record is not such a mix.
