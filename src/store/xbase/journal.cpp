@@ -56,10 +56,10 @@ std::uint64_t entry_hash(std::string_view bytes) {
   return h;
 }
 
-// A table's own name, as a journal may name it: no folder, nothing hidden.
+// A table's own name, as a journal may name it: no folder.
 bool plain_name(std::string_view name) {
-  return !name.empty() && name.size() <= 64 && name.front() != '.' && name.find('/') == std::string_view::npos &&
-         name.find('\0') == std::string_view::npos;
+  return !name.empty() && name.size() <= 255 && name != "." && name != ".." &&
+         name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
 bool journal_name(const std::string& name) {
@@ -202,7 +202,7 @@ Status JournalEntry::begin(const std::string& table_path, std::uint32_t recno, o
   if (!journal) return journal.status();
   const std::string_view name = slash == std::string::npos ? std::string_view(table_path)
                                                            : std::string_view(table_path).substr(slash + 1);
-  if (!plain_name(name) || name.size() > 255)
+  if (!plain_name(name))
     return Status::fail(table_path, text::cp850("el nombre no cabe en el diario de registros"));
   hold_ = std::unique_lock<std::mutex>((*journal)->mutex);
   const std::size_t length = kFixed + name.size() + 2 * new_image.size() + 8;
