@@ -168,10 +168,14 @@ bool F_LOCA(Context& ctx, const std::string& what) {
 }
 
 xbase::Status clear_reservation(Context& ctx, bool once) {
+  if (ctx.MREGISLIS <= 0) return {};
+  return clear_reservation_of(ctx, static_cast<std::uint32_t>(ctx.MREGISLIS), once);
+}
+
+xbase::Status clear_reservation_of(Context& ctx, std::uint32_t recno, bool once) {
   xbase::Table* table = ctx.db.alias("EMPRE");
-  if (!table || ctx.MREGISLIS <= 0) return {};
+  if (!table || recno == 0) return {};
   xbase::Table& empre = *table;
-  const auto recno = static_cast<std::uint32_t>(ctx.MREGISLIS);
   auto locked = once ? empre.lock_at(recno) : xbase::reclock_at(empre, recno, 0, ctx.key_wait());
   if (!locked) return locked.status();
   if (!*locked) return xbase::Status::fail(empre.path() + ": the company's record cannot be locked");

@@ -19,5 +19,7 @@ bool F_LOCA(shell::Context& ctx, const std::string& what);
 // Clears the open company's reservation mark (the declaration menu is being left), waiting for
 // its record without limit; with `once`, one attempt only (the program is ending).
 xbase::Status clear_reservation(shell::Context& ctx, bool once = false);
+// The same for the company of register record `recno`, whichever company is open.
+xbase::Status clear_reservation_of(shell::Context& ctx, std::uint32_t recno, bool once = false);
 
 }  // namespace shell

@@ -358,9 +358,6 @@ BatchEntry do_company(shell::Context& ctx, Snapshot& snapshot, const BatchReques
 // written ones, then given back.
 void give_back(shell::Context& ctx, const BatchRequest& request, const Held& held, BatchEntry& e) {
   const char* mark = request.mark_printed ? "+ " : "- ";
-  // The reservation is cleared on the register record the context names.
-  const double open = ctx.MREGISLIS;
-  ctx.MREGISLIS = held.recno;
   shell::retry_until_done(ctx, "NO SE PUEDE GRABAR LA EMPRESA EN", "SOCEMPRE.DBF", [&] {
     xbase::Status s;
     if (e.written) {
@@ -369,9 +366,8 @@ void give_back(shell::Context& ctx, const BatchRequest& request, const Held& hel
                               : sections.set_status(held.recno, {nullptr, mark, mark});
       if (s) s = sections.commit();
     }
-    return s ? shell::clear_reservation(ctx) : s;
+    return s ? shell::clear_reservation_of(ctx, held.recno) : s;
   });
-  ctx.MREGISLIS = open;
 }
 
 // A company held: the outcome of its files taken from the writers (waited for when `wait`;

@@ -16,22 +16,25 @@ namespace {
 
 constexpr std::string_view kNegative = "IMPORTE NEGATIVO EN CASILLA SIN SIGNO";
 
-// Every character of a field passes `pred` (inlined: every field of every page is checked).
+// Every character of a field passes `pred`, a function object so that the test is inlined:
+// every field of every page is checked.
 template <class Pred>
 bool all_of(std::string_view v, Pred pred) {
   for (unsigned char ch : v)
     if (!pred(ch)) return false;
   return true;
 }
-bool digit(unsigned char ch) { return ch >= '0' && ch <= '9'; }
-bool blank(unsigned char ch) { return ch == ' '; }
-bool zero(unsigned char ch) { return ch == '0'; }
-bool letter(unsigned char ch) { return (ch >= 'A' && ch <= 'Z') || ch == 0xD1 || ch == 0xC7 || ch == ' '; }
+constexpr auto digit = [](unsigned char ch) { return ch >= '0' && ch <= '9'; };
+constexpr auto blank = [](unsigned char ch) { return ch == ' '; };
+constexpr auto zero = [](unsigned char ch) { return ch == '0'; };
+constexpr auto letter = [](unsigned char ch) {
+  return (ch >= 'A' && ch <= 'Z') || ch == 0xD1 || ch == 0xC7 || ch == ' ';
+};
 // The characters the agency's import takes in a text: those the text cleaning rule leaves.
-bool agency_text(unsigned char ch) {
+constexpr auto agency_text = [](unsigned char ch) {
   return (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= ';') || ch == ' ' || ch == '&' || ch == '\'' ||
          ch == ',' || ch == '-' || ch == '.' || ch == '_' || ch == 0xD1 || ch == 0xC7;
-}
+};
 
 bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 // "yyyymmdd" of a day that exists (years 1900 to 2099).
@@ -58,29 +61,27 @@ std::string fault_of(const DesignField& f, std::string_view v) {
     case 'G':
       return {};
     case 'R':
-      if (all_of(v, [](unsigned char ch) { return blank(ch); }) || all_of(v, [](unsigned char ch) { return digit(ch); }))
-        return {};
+      if (all_of(v, blank) || all_of(v, digit)) return {};
       return text::cp850("CAMPO RESERVADO NO VACÍO");
     case 'U':
     case 'N': {
       const bool sign = !v.empty() && v[0] == 'N';
-      if (!all_of(sign ? v.substr(1) : v, [](unsigned char ch) { return digit(ch); }) || (sign && v.size() < 2))
+      if (!all_of(sign ? v.substr(1) : v, digit) || (sign && v.size() < 2))
         return text::cp850("CARACTERES NO NUMÉRICOS EN CAMPO NUMÉRICO");
       if (sign && f.type == 'U') return std::string(kNegative);
       break;
     }
     case 'D':
-      if (!all_of(v, [](unsigned char ch) { return digit(ch); })) return text::cp850("FECHA NO NUMÉRICA");
-      if (!all_of(v, [](unsigned char ch) { return zero(ch); }) && (v.size() != 8 || !real_date(v)))
+      if (!all_of(v, digit)) return text::cp850("FECHA NO NUMÉRICA");
+      if (!all_of(v, zero) && (v.size() != 8 || !real_date(v)))
         return "FECHA QUE NO EXISTE";
       return {};
     case 'A':
-      if (!all_of(v, [](unsigned char ch) { return letter(ch); })) return text::cp850("CARACTERES NO ALFABÉTICOS");
-      if (*f.allowed && !all_of(v, [](unsigned char ch) { return blank(ch); }) && !listed(f.allowed, v))
-        return "VALOR NO ADMITIDO";
+      if (!all_of(v, letter)) return text::cp850("CARACTERES NO ALFABÉTICOS");
+      if (*f.allowed && !all_of(v, blank) && !listed(f.allowed, v)) return "VALOR NO ADMITIDO";
       return {};
     default:
-      if (!all_of(v, [](unsigned char ch) { return agency_text(ch); })) return "CARACTERES NO ADMITIDOS EN TEXTO";
+      if (!all_of(v, agency_text)) return "CARACTERES NO ADMITIDOS EN TEXTO";
       break;
   }
   if (*f.allowed && !listed(f.allowed, v)) return "VALOR NO ADMITIDO";

@@ -357,6 +357,11 @@ Status Table::journal_old(JournalEntry& entry, off_t at) {
 }
 
 void Table::remember_stored() {
+  // Only a record across a page boundary goes through the journal.
+  if (!crosses_page(offset_of(recno_), rec_.size())) {
+    stored_recno_ = 0;
+    return;
+  }
   stored_.assign(rec_);
   stored_recno_ = recno_;
 }
@@ -402,19 +407,23 @@ bool Table::lock_record() {
   locked_record_ = 0;
   if (!file_->try_lock(kLockBase + recno_, 1, LockKind::Write)) return false;
   locked_record_ = recno_;
-  // Another workstation may have changed the record since it was read: the writes made under
-  // this lock start from the record as it is now.
-  // A record that cannot be read now is not locked: a write from the old copy would put it
-  // back over whatever the other workstation wrote.
+  return read_locked(recno_).ok();
+}
+
+// Another workstation may have changed the record since it was read: the writes made under
+// its lock, just taken, start from the record as it is now. A record that cannot be read now
+// is not locked: a write from the old copy would put it back over whatever the other
+// workstation wrote.
+Status Table::read_locked(std::uint32_t recno) {
   std::string fresh;
-  if (!read_record(recno_, fresh)) {
-    file_->unlock(kLockBase + recno_, 1);
+  if (Status s = read_record(recno, fresh); !s) {
+    file_->unlock(kLockBase + recno, 1);
     locked_record_ = 0;
-    return false;
+    return s;
   }
-  adopt(recno_, std::move(fresh));
+  adopt(recno, std::move(fresh));
   remember_stored();
-  return true;
+  return {};
 }
 
 Result<bool> Table::lock_at(std::uint32_t recno) {
@@ -433,14 +442,7 @@ Result<bool> Table::lock_at(std::uint32_t recno) {
     return false;
   }
   locked_record_ = recno;
-  std::string record;
-  if (Status s = read_record(recno, record); !s) {
-    file_->unlock(kLockBase + recno, 1);
-    locked_record_ = 0;
-    return s;
-  }
-  adopt(recno, std::move(record));
-  remember_stored();
+  if (Status s = read_locked(recno); !s) return s;
   return true;
 }
 

@@ -142,6 +142,7 @@ class Table {
   }
   Status read_record(std::uint32_t recno, std::string& out);
   Status write_record();
+  Status read_locked(std::uint32_t recno);
   Status journal_old(JournalEntry& entry, off_t at);
   void remember_stored();
   Status load(std::uint32_t recno);
