@@ -86,8 +86,10 @@ std::string F_RENTA(Context& ctx) {
       static_cast<void>(empre.unlock());
       // A mark without a lock may be one left by a workstation that stopped: the way to
       // clear it is told (restoring the indexes clears every mark).
-      if (locked)
+      if (locked) {
         tell(ctx, text::cp850("¡ RESERVADA ! Si ningún puesto la usa: menú [3], [1] Restaurar Indices"));
+        clear_message(ctx);  // the prompt, shorter, is written over it next
+      }
       ctx.MMENSAJE = hint(ctx, text::cp850("(+) Alta  ¡ RESERVADA !"), text::cp850(" ¡ EMPRESA RESERVADA !"));
       continue;
     }

@@ -127,6 +127,13 @@ TEST(Register, AReservedCompanyIsRefusedUntilItsWorkstationLeaves) {
   for (const auto& screen : b.term.screens())
     told |= screen.find("¡ RESERVADA ! Si ningún puesto la usa: menú [3], [1] Restaurar Indices") != std::string::npos;
   EXPECT_TRUE(told);
+  // The prompt written again after it, shorter, leaves nothing of it on the line.
+  const std::string& last = b.term.screens().back();
+  const std::string refused = "¡ EMPRESA RESERVADA !";
+  const std::size_t at = last.find(refused);
+  ASSERT_NE(at, std::string::npos);
+  const std::string after = last.substr(at + refused.size(), last.find('\n', at) - at - refused.size());
+  EXPECT_EQ(after.find_first_not_of(' '), std::string::npos) << after;
 
   ASSERT_TRUE(shell::clear_reservation(a.ctx));
   b.type("7").keys({key::kEnter});
